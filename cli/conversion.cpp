@@ -22,23 +22,37 @@ int runConversion(const CliOptions& options, std::ostream& messages) {
         return exitFileError;
     }
     const std::string outputPath = options.outputPath.value_or(outputPathFor(options.inputPath));
-    DesignFileResult output = openOutputDesign(outputPath);
+    DesignFileResult output = openOutputDesign(outputPath, OutputKind::anyFile);
     if (!output) {
         report(messages, outputPath, output.message);
         return exitFileError;
     }
+    const bool replacedWhole = output.file->replacesWhole();
 
     try {
         BuildPlanes(*input.file, *output.file, options.planes, [&](const DamagedRecord& record) {
             report(messages, options.inputPath, "warning: " + describeDamage(record));
         });
+        // A design that changed while it was read may be half old, half new.
+        if (!inputUnchanged(*input.file)) {
+            AbandonFile(output.file);
+            report(messages, options.inputPath,
+                   "The input file has changed since it was opened.  " +
+                       outputFateText(outputPath, replacedWhole));
+            return exitFileError;
+        }
         CloseFile(output.file);
     } catch (const CFileException& e) {
-        CloseFileQuietly(output.file);
+        AbandonFile(output.file);
         report(messages, e.fileName(),
-               std::string("Error during the run: ") + causeDescription(e.cause()) +
-                   ".  Code: " + std::to_string(e.cause()) + ".  The output file " + outputPath +
-                   " is incomplete.");
+               "Error during the run: " + e.causeText() + "  " +
+                   outputFateText(outputPath, replacedWhole));
+        return exitFileError;
+    } catch (const std::exception& e) {
+        AbandonFile(output.file);
+        report(messages, options.inputPath,
+               std::string("Error during the run: ") + e.what() + ".  " +
+                   outputFateText(outputPath, replacedWhole));
         return exitFileError;
     }
     return exitDone;

@@ -51,10 +51,11 @@ DesignFileResult openInputDesign(const std::string& path) {
     return result;
 }
 
-DesignFileResult openOutputDesign(const std::string& path) {
+DesignFileResult openOutputDesign(const std::string& path, OutputKind kind) {
     auto file = std::make_unique<CStdioFile>();
     try {
-        file->open(path, CStdioFile::Mode::write);
+        file->open(path, kind == OutputKind::regularFile ? CStdioFile::Mode::write
+                                                         : CStdioFile::Mode::writeStream);
     } catch (const CFileException& e) {
         return failure(e.cause(), messageWithCode(fileMessages::cannotOpenOutput, e.cause()));
     }
@@ -73,10 +74,18 @@ void CloseFile(std::unique_ptr<CStdioFile>& slot) {
     slot.reset();
 }
 
-void CloseFileQuietly(std::unique_ptr<CStdioFile>& slot) noexcept {
-    try {
-        CloseFile(slot);
-    } catch (const CFileException&) {
-        slot.reset();  // closed by the failed attempt; only let it go
+void AbandonFile(std::unique_ptr<CStdioFile>& slot) noexcept {
+    if (slot) {
+        slot->abandon();
+        slot.reset();
     }
+}
+
+bool inputUnchanged(const CStdioFile& input) noexcept {
+    return input.isOpen() && stillNames(input.path().c_str(), input.identity());
+}
+
+std::string outputFateText(const std::string& outputPath, bool replacedWhole) {
+    return "The output file " + outputPath +
+           (replacedWhole ? " was left as it was." : " is incomplete.");
 }

@@ -13,6 +13,8 @@ inline constexpr const char* cannotOpenInput = "Error opening file for reading. 
 inline constexpr const char* notADesign = "Input file is not an Easytrax or Autotrax file.";
 inline constexpr const char* noInput = "No input file chosen yet";
 inline constexpr const char* cannotOpenOutput = "Error opening file for writing.  Code: %d";
+inline constexpr const char* inputChanged =
+    "The input file has changed since it was opened.  Open it again.";
 }  // namespace fileMessages
 
 // A message with "%d" replaced by the cause code in decimal.
@@ -27,7 +29,8 @@ struct DesignFileResult {
     explicit operator bool() const { return file != nullptr; }
 };
 
-// Opens the input for reading without sharing and checks that its first line
+// Opens the input for reading without sharing (a regular file only, and
+// never waiting: anything else is refused with cause 6) and checks that its first line
 // (at most 79 characters) is "PCB FILE 4" or "PCB FILE 5". The accepted file
 // stays open, positioned after that line.
 DesignFileResult openInputDesign(const std::string& path);
@@ -36,16 +39,34 @@ DesignFileResult openInputDesign(const std::string& path);
 // "/") replaced by "_"; a character of several UTF-8 bytes is replaced whole.
 std::string outputPathFor(const std::string& inputPath);
 
-// Creates or empties the output and holds it without sharing. A file that is
-// held already, the input above all, is refused with cause 11 and not touched.
-DesignFileResult openOutputDesign(const std::string& path);
+// What an output may be besides a regular file.
+enum class OutputKind {
+    regularFile,  // nothing else: the dialog refuses a device or FIFO with cause 6
+    anyFile,      // a device, FIFO or pipe is written directly (the command line)
+};
 
-// Closes the file in the slot, if any, writing out what is buffered, and
-// empties the slot. If closing fails the file is closed all the same but stays
+// Opens the output and holds it without sharing. Nothing at the path changes
+// until CloseFile puts the complete new design in its place. A file that is
+// held already, the input above all, is refused with cause 11 and not touched.
+DesignFileResult openOutputDesign(const std::string& path,
+                                  OutputKind kind = OutputKind::regularFile);
+
+// Whether the input's path still names the file that was accepted, unchanged
+// since: not replaced by another file and not written in place.
+bool inputUnchanged(const CStdioFile& input) noexcept;
+
+// What became of the output after a failed run: "The output file X was left
+// as it was." for a file replaced only whole, "... is incomplete." for a
+// stream that got part of the design.
+std::string outputFateText(const std::string& outputPath, bool replacedWhole);
+
+// Closes the file in the slot, if any, and empties the slot; an output is
+// written out, synced and put in place of the old file. If closing fails the
+// file is closed all the same (an output's path keeps what it held) but stays
 // in the slot (the next CloseFile destroys it) and the CFileException is thrown.
 void CloseFile(std::unique_ptr<CStdioFile>& slot);
 
-// Closes the file in the slot, if any, and empties the slot whatever closing
-// says: for a file whose failure has been reported already, or when nobody
-// is left to hear of one.
-void CloseFileQuietly(std::unique_ptr<CStdioFile>& slot) noexcept;
+// Lets go of the file in the slot, if any, and empties the slot: an output is
+// dropped unfinished and its path keeps what it held. For a run that failed,
+// or when nobody is left to hear of a failure.
+void AbandonFile(std::unique_ptr<CStdioFile>& slot) noexcept;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -18,15 +19,28 @@ bool parentFolderExists(const std::string& path) {
 }  // namespace
 
 CFileException::CFileException(int cause, int osError, std::string fileName)
-    : cause_(cause), osError_(osError), fileName_(std::move(fileName)) {
-    whatText_ =
-        fileName_ + ": " + causeDescription(cause_) + " (code " + std::to_string(cause_) + ")";
+    : cause_(cause >= none && cause <= endOfFile ? static_cast<Cause>(cause) : genericException),
+      osError_(osError),
+      fileName_(std::move(fileName)) {
+    whatText_ = fileName_ + ": " + causeText();
+}
+
+std::string CFileException::causeText() const {
+    std::string text = causeDescription(cause_);
+    if (osError_ != 0) {
+        text += " (";
+        text += std::strerror(osError_);
+        text += ")";
+    }
+    return text + ".  Code: " + std::to_string(cause_) + ".";
 }
 
 const char* causeDescription(int cause) noexcept {
     switch (cause) {
         case CFileException::none:
             return "no error";
+        case CFileException::genericException:
+            return "other error";
         case CFileException::fileNotFound:
             return "file not found";
         case CFileException::badPath:

@@ -28,15 +28,19 @@ public:
 
     CFileException(int cause, int osError, std::string fileName);
 
-    int cause() const noexcept { return cause_; }
+    Cause cause() const noexcept { return cause_; }
     int osError() const noexcept { return osError_; }
     const std::string& fileName() const noexcept { return fileName_; }
 
-    // "disk full (code 13)" style text for reports; see causeDescription.
+    // The cause in words with the system's own text, and its code:
+    // "disk full (No space left on device).  Code: 13."
+    std::string causeText() const;
+
+    // "FILE: " followed by causeText().
     const char* what() const noexcept override { return whatText_.c_str(); }
 
 private:
-    int cause_;
+    Cause cause_;
     int osError_;
     std::string fileName_;
     std::string whatText_;

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "file_exception.h"
+#include "replacement.h"
 
 namespace {
 
@@ -29,38 +30,16 @@ constexpr char ctrlZ = '\x1a';
 CStdioFile::CStdioFile() = default;
 
 CStdioFile::~CStdioFile() {
-    try {
-        close();
-    } catch (const CFileException&) {
-        // Nobody is left to tell; callers that care call close() themselves.
-    }
+    abandon();
 }
 
 void CStdioFile::open(const std::string& path, Mode mode) {
-    if (isOpen()) {
-        close();
+    abandon();
+    if (mode == Mode::read) {
+        openForReading(path);
+    } else {
+        openForWriting(path, mode);
     }
-    const int flags = (mode == Mode::read ? O_RDONLY : O_WRONLY | O_CREAT) | O_CLOEXEC | O_NOCTTY;
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        raiseOpen(-1, errno, path);
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        raiseOpen(fd, errno, path);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        raiseOpen(fd, EISDIR, path);
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        raiseOpen(fd, errno, path);
-    }
-    // Emptied only now that the lock is ours: a file that someone else holds
-    // (the input, under another name) is refused above and left as it was.
-    if (mode == Mode::write && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-        raiseOpen(fd, errno, path);
-    }
-    fd_ = fd;
     mode_ = mode;
     path_ = path;
     if (!buffer_) {
@@ -71,12 +50,98 @@ void CStdioFile::open(const std::string& path, Mode mode) {
     resetBuffers();
 }
 
+void CStdioFile::openForReading(const std::string& path) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        raiseOpen(-1, errno, path);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        raiseOpen(fd, errno, path);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        raiseOpen(fd, EISDIR, path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        // A pipe or a device cannot be read again from its start.
+        ::close(fd);
+        raise(CFileException::invalidFile, 0, path);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        raiseOpen(fd, errno, path);
+    }
+    fd_ = fd;
+    identity_ = identityOf(info);
+}
+
+void CStdioFile::openForWriting(const std::string& path, Mode mode) {
+    const std::string target = followLinks(path);
+    int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+    if (mode == Mode::write) {
+        // Only regular files are written here: look before opening, since
+        // opening a FIFO for writing waits for a reader.
+        struct stat info {};
+        if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+            !S_ISDIR(info.st_mode)) {
+            raise(CFileException::invalidFile, 0, path);
+        }
+        flags |= O_NONBLOCK;
+    }
+    // The existing file is opened, not created or emptied: its permissions
+    // and its lock are checked as for any writer, and a file that someone else
+    // holds (the input, under another name) is refused here and never touched.
+    const int held = ::open(target.c_str(), flags);
+    if (held < 0 && errno != ENOENT) {
+        raiseOpen(-1, errno, path);
+    }
+    mode_t permissions = 0;
+    if (held >= 0) {
+        struct stat info {};
+        if (::fstat(held, &info) != 0) {
+            raiseOpen(held, errno, path);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            if (mode == Mode::write) {
+                ::close(held);
+                raise(CFileException::invalidFile, 0, path);
+            }
+            fd_ = held;  // a stream: written as it goes
+            return;
+        }
+        if (::flock(held, LOCK_EX | LOCK_NB) != 0) {
+            raiseOpen(held, errno, path);
+        }
+        permissions = info.st_mode & 07777;
+    }
+    std::string temporary;
+    int fd = -1;
+    try {
+        fd = createTemporaryBeside(target, path, temporary);
+    } catch (const CFileException&) {
+        if (held >= 0) {
+            ::close(held);
+        }
+        throw;
+    }
+    if (held >= 0 && ::fchmod(fd, permissions) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        raiseOpen(held, error, path);
+    }
+    fd_ = fd;
+    replaceFd_ = held;
+    targetPath_ = target;
+    temporaryPath_ = temporary;
+}
+
 void CStdioFile::resetBuffers() {
     pos_ = end_ = buffer_.get();
     pendingCr_ = false;
     inputEnded_ = false;
     outPos_ = outEnd_ = nullptr;
-    if (fd_ >= 0 && mode_ == Mode::write) {
+    if (fd_ >= 0 && mode_ != Mode::read) {
         outPos_ = buffer_.get();
         outEnd_ = outPos_ + blockSize;
     }
@@ -99,7 +164,8 @@ bool CStdioFile::fill() {
             got = ::read(fd_, base + carried, blockSize);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
-            raise(CFileException::genericException, errno, path_);
+            const int error = errno;
+            raise(causeFromErrno(error, path_), error, path_);
         }
         char* e = base + carried + got;
         if (got == 0) {
@@ -183,7 +249,7 @@ void CStdioFile::writeTextSlow(std::string_view text) {
 }
 
 void CStdioFile::flush() {
-    if (fd_ < 0 || mode_ != Mode::write) {
+    if (fd_ < 0 || mode_ == Mode::read) {
         raise(CFileException::invalidFile, EBADF, path_);
     }
     const char* p = buffer_.get();
@@ -192,10 +258,11 @@ void CStdioFile::flush() {
     while (p < e) {
         const ssize_t put = ::write(fd_, p, static_cast<std::size_t>(e - p));
         if (put < 0) {
-            if (errno == EINTR) {
+            const int error = errno;
+            if (error == EINTR) {
                 continue;
             }
-            raise(CFileException::diskFull, errno, path_);
+            raise(causeFromErrno(error, path_), error, path_);
         }
         p += put;
     }
@@ -205,11 +272,12 @@ void CStdioFile::rewind() {
     if (fd_ < 0) {
         raise(CFileException::invalidFile, EBADF, path_);
     }
-    if (mode_ == Mode::write) {
+    if (mode_ != Mode::read) {
         flush();
     }
     if (::lseek(fd_, 0, SEEK_SET) < 0) {
-        raise(CFileException::badSeek, errno, path_);
+        const int error = errno;
+        raise(causeFromErrno(error, path_), error, path_);
     }
     resetBuffers();
 }
@@ -218,23 +286,73 @@ void CStdioFile::close() {
     if (fd_ < 0) {
         return;
     }
-    int cause = CFileException::none;
-    int error = 0;
-    if (mode_ == Mode::write) {
-        try {
+    try {
+        if (mode_ != Mode::read) {
             flush();
-        } catch (const CFileException& e) {
-            cause = e.cause();
-            error = e.osError();
         }
+        if (!temporaryPath_.empty()) {
+            finishReplacement();
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        if (fd >= 0 && ::close(fd) != 0) {
+            const int error = errno;
+            raise(causeFromErrno(error, path_), error, path_);
+        }
+    } catch (const CFileException&) {
+        abandon();
+        throw;
     }
-    if (::close(fd_) != 0 && cause == CFileException::none) {
-        error = errno;
-        cause = causeFromErrno(error, path_);
-    }
-    fd_ = -1;
     resetBuffers();
-    if (cause != CFileException::none) {
-        raise(cause, error, path_);
+}
+
+// The temporary file holds the whole new version: make it durable, then put
+// it in place in one step, so the path names either the old file or the new.
+void CStdioFile::finishReplacement() {
+    const auto fail = [this](int error) { raise(causeFromErrno(error, path_), error, path_); };
+    if (::fsync(fd_) != 0) {
+        fail(errno);
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        fail(errno);
+    }
+    if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+        fail(errno);
+    }
+    temporaryPath_.clear();
+    // The rename itself reaches the disk with the folder; the new file is in
+    // place already, so this is a courtesy whose failure changes nothing.
+    const auto slash = targetPath_.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : targetPath_.substr(0, slash + 1);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    // The old file was only held for its lock; nothing was written through it.
+    if (replaceFd_ >= 0) {
+        ::close(replaceFd_);
+        replaceFd_ = -1;
+    }
+}
+
+void CStdioFile::abandon() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporaryPath_.empty()) {
+        ::unlink(temporaryPath_.c_str());
+        temporaryPath_.clear();
+    }
+    if (replaceFd_ >= 0) {
+        ::close(replaceFd_);
+        replaceFd_ = -1;
+    }
+    targetPath_.clear();
+    if (buffer_) {
+        resetBuffers();
     }
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "file_identity.h"
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -16,12 +18,22 @@
 // Writing turns every LF into CR LF. The file is read and written in large
 // blocks; pieces and texts are served from the block buffers.
 //
-// Every failure throws CFileException: opening with the cause of the system's
-// error, reading with cause 1, writing and flushing with cause 13, rewinding
-// with cause 9, each carrying the system's error number.
+// A file opened for writing is never changed in place: what is written goes
+// to a temporary file beside it, which close() puts in its place whole. Until
+// then, and for good when the writing fails or is abandoned, the path keeps
+// what it held.
+//
+// Every failure throws CFileException with the cause of the system's error
+// and the error number itself.
 class CStdioFile {
 public:
-    enum class Mode { read, write };
+    enum class Mode {
+        read,   // an existing regular file, from its start
+        write,  // a regular file, new or replaced; anything else is refused (cause 6)
+        // As write, but a device, FIFO or socket is written directly, as it
+        // goes: for outputs such as /dev/null or a pipe.
+        writeStream,
+    };
 
 #ifdef CUPRENA_TEXT_BLOCK_SIZE
     // Fuzzing uses tiny blocks so that small inputs cross block boundaries.
@@ -31,19 +43,29 @@ public:
 #endif
 
     CStdioFile();
-    ~CStdioFile();  // closes quietly; call close() to learn of a failure
+    ~CStdioFile();  // abandons the file: what was written but not closed is lost
     CStdioFile(const CStdioFile&) = delete;
     CStdioFile& operator=(const CStdioFile&) = delete;
 
-    // Reading opens an existing file at its start. Writing creates the file or
-    // empties it, but only after the lock is held, so a file held by another
-    // open is never touched. Another open of the same file fails with cause 11.
+    // Reading opens an existing regular file at its start; opening never
+    // waits (a FIFO is refused with cause 6, a folder with cause 5). Writing
+    // opens and locks an existing file without changing it, then starts the
+    // temporary file beside it. Another open of a held file fails with cause 11.
     void open(const std::string& path, Mode mode);
     bool isOpen() const noexcept {
         return fd_ >= 0;
     }
     const std::string& path() const noexcept {
         return path_;
+    }
+    // Reading: the file as it was when it was opened.
+    const FileIdentity& identity() const noexcept {
+        return identity_;
+    }
+    // Writing: whether close() replaces the file whole (a regular file), as
+    // opposed to a stream written as it goes.
+    bool replacesWhole() const noexcept {
+        return replaceFd_ >= 0 || !temporaryPath_.empty();
     }
 
     // Reading without copying: the translated characters buffered and not yet
@@ -92,11 +114,20 @@ public:
     // Back to the first character; drops whatever was buffered.
     void rewind();
 
-    // Writes out what is buffered and closes. If that fails the file is closed
-    // all the same and the failure is thrown.
+    // Reading: closes. Writing: writes out what is buffered, syncs it to disk
+    // and puts the new file in place of the old (through a symbolic link, onto
+    // the file it names, with the old file's permission bits). If any of that
+    // fails the file is abandoned and the failure is thrown.
     void close();
 
+    // Lets go of the file without finishing it: a temporary file is removed,
+    // so the path keeps what it held before open().
+    void abandon() noexcept;
+
 private:
+    void openForReading(const std::string& path);
+    void openForWriting(const std::string& path, Mode mode);
+    void finishReplacement();
     std::size_t readPieceSlow(char* buffer, std::size_t want);
     bool fill();
     void writeTextSlow(std::string_view text);
@@ -146,6 +177,13 @@ private:
     int fd_ = -1;
     Mode mode_ = Mode::read;
     std::string path_;
+    FileIdentity identity_;
+    // Writing a regular file: the existing file, held locked until it is
+    // replaced (-1 for a new one), the file that the path finally names, and
+    // the temporary file that fd_ writes.
+    int replaceFd_ = -1;
+    std::string targetPath_;
+    std::string temporaryPath_;
     std::unique_ptr<char[]> buffer_;
     // Reading: translated characters not yet handed out.
     char* pos_ = nullptr;

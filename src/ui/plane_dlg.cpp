@@ -49,9 +49,9 @@ CPlaneDlg::CPlaneDlg() : CDialog(planeDialogTemplate) {
 
 CPlaneDlg::~CPlaneDlg() {
     // Nobody is left to hear about a failure to close: the input was only
-    // read, and a failed output was closed when its run failed.
-    CloseFileQuietly(inputFile);
-    CloseFileQuietly(outputFile);
+    // read, and an output is never left open past its run.
+    AbandonFile(inputFile);
+    AbandonFile(outputFile);
 }
 
 PlaneOptions CPlaneDlg::planeOptions() const {
@@ -131,6 +131,12 @@ void CPlaneDlg::OnRun() {
     if (!updateData(true)) {
         return;
     }
+    // Another program may have written or replaced the design since it was
+    // opened: converting the old one would hand out the wrong board.
+    if (inputFile && !inputUnchanged(*inputFile)) {
+        dropChangedInput();
+        return;
+    }
     if (!OpenOutput()) {
         return;
     }
@@ -141,16 +147,27 @@ void CPlaneDlg::OnRun() {
             BuildPlanes(*inputFile, *outputFile, planeOptions(),
                         [&damage](const DamagedRecord& record) { damage.add(record.lineNumber); });
         }
+        if (!inputUnchanged(*inputFile)) {
+            AbandonFile(outputFile);
+            dropChangedInput();
+            return;
+        }
         CloseFile(outputFile);
     } catch (const std::exception& error) {
-        // What was written is a fragment: let go of it now, and say so.
-        CloseFileQuietly(outputFile);
-        reportError(error, "The output file " + outputPath + " is incomplete.");
+        // Nothing of this run reaches the output path.
+        AbandonFile(outputFile);
+        reportError(error, outputFateText(outputPath, true));
         return;
     }
     if (!damage.empty()) {
         warn(damage.text());
     }
+}
+
+void CPlaneDlg::dropChangedInput() {
+    warn(fileMessages::inputChanged);
+    AbandonFile(inputFile);
+    enableControl(planeControl::run, false);
 }
 
 void CPlaneDlg::OnHelp() {

@@ -35,6 +35,8 @@ protected:
 private:
     bool OpenOutput();
     void CloseFile(std::unique_ptr<CStdioFile>& file);
+    // Tells that the input changed, lets it go and disables Run.
+    void dropChangedInput();
 
     void OnGroundTopLayer() { groundSource = 1; }
     void OnGroundInternalLayer1() { groundSource = 2; }

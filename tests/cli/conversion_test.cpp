@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,11 +134,12 @@ TEST(HeldInput, InputHeldByAnotherOpenIsASharingViolation) {
 TEST(HeldInput, OutputHeldByAnotherOpenIsASharingViolation) {
     ScratchFolder folder;
     const std::string input = folder.write("in.pcb", smallDesign);
-    const std::string output = folder.at("_n.pcb");
+    const std::string output = folder.write("_n.pcb", "old\r\n");
     const DesignFileResult holder = openOutputDesign(output);
     ASSERT_TRUE(holder);
 
     expectFileError(runCli({input}), fileError(output, writing(11)));
+    EXPECT_EQ(bytesOf(output), "old\r\n");
 }
 
 TEST(FailedOpen, EachCauseIsReportedWithTheFileAndNoOutputIsMade) {
@@ -176,7 +180,51 @@ TEST(FailedOpen, ReadErrorOnTheFirstLineIsReportedLikeAFailedOpen) {
         GTEST_SKIP() << "/proc/self/mem does not fail on reading here";
     }
 
-    expectFileError(runCli({"/proc/self/mem"}), fileError("/proc/self/mem", reading(1)));
+    expectFileError(runCli({"/proc/self/mem"}), fileError("/proc/self/mem", reading(10)));
+}
+
+// A pipe cannot be read twice from its start: it is refused before anything
+// happens to the output, and a FIFO with no writer is refused at once.
+TEST(FailedOpen, APipeOrDeviceAsInputIsRefusedAndTheOutputKept) {
+    ScratchFolder folder;
+    const std::string good = folder.write("good.pcb", smallDesign);
+    const std::string fifo = folder.at("f.pcb");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    // Standard input is /dev/null here: a device, like a pipe not a file.
+    expectFileError(runCli({"-o", good, "/dev/stdin"}), fileError("/dev/stdin", reading(6)));
+    expectFileError(runCli({"-o", good, fifo}), fileError(fifo, reading(6)));
+    expectFileError(runCli({fifo}), fileError(fifo, reading(6)));
+
+    EXPECT_EQ(bytesOf(good), smallDesign);
+    EXPECT_FALSE(fs::exists("/dev/_tdin"));
+    EXPECT_FALSE(fs::exists(folder.at("_.pcb")));
+}
+
+// The pass fails part-way: the old output stays as it was, and nothing of
+// the failed run is left in the folder.
+TEST(FailedRun, LeavesTheOldOutputAsItWasAndNoTemporaryFile) {
+    ScratchFolder folder;
+    std::string large = "PCB FILE 4\r\n";
+    while (large.size() < 2'000'000) {
+        large += "FT\r\n100 200 900 200 20 1 0\r\n";
+    }
+    const std::string input = folder.write("board.pcb", large + "ENDPCB\r\n");
+    const std::string output = folder.write("_oard.pcb", "the previous output\r\n");
+
+    CliRun run;
+    {
+        const FileSizeLimit limit(100'000);
+        run = runCli({input});
+    }
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, fileError(output,
+                                 "Error during the run: disk full (File too large).  "
+                                 "Code: 13.  The output file " +
+                                     output + " was left as it was."));
+    EXPECT_EQ(bytesOf(output), "the previous output\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 2);
 }
 
 }  // namespace

@@ -202,16 +202,6 @@ TEST(Writing, TextsLargerThanTheBufferAndAcrossItsEnd) {
     EXPECT_EQ(bytesOf(path), crlf("start\n" + text));
 }
 
-TEST(Writing, OpeningEmptiesAnExistingFile) {
-    ScratchFolder folder;
-    const auto path = folder.write("out", "old contents that are longer\r\n");
-    CStdioFile file;
-    file.open(path, CStdioFile::Mode::write);
-    file.writeText("new\n");
-    file.close();
-    EXPECT_EQ(bytesOf(path), "new\r\n");
-}
-
 TEST(Blocks, ReadsAndWritesGoToTheSystemInLargeBlocks) {
     ScratchFolder folder;
     std::string design;
@@ -288,7 +278,8 @@ TEST(Failures, ExceptionCarriesCauseErrorAndFile) {
         EXPECT_EQ(e.cause(), CFileException::fileNotFound);
         EXPECT_EQ(e.osError(), ENOENT);
         EXPECT_EQ(e.fileName(), path);
-        EXPECT_EQ(std::string(e.what()), path + ": file not found (code 2)");
+        EXPECT_EQ(std::string(e.what()),
+                  path + ": file not found (No such file or directory).  Code: 2.");
     }
     EXPECT_FALSE(file.isOpen());
 }
@@ -311,15 +302,16 @@ TEST(Failures, AFullDiskIsCause13) {
     EXPECT_EQ(cause, CFileException::diskFull);
 }
 
+// Only an output written as a stream can be a pipe.
 TEST(Failures, RewindingWhatCannotSeekIsCause9) {
     ScratchFolder folder;
     const auto path = folder.at("pipe");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    // Holding the other end lets the read side open without waiting.
-    const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(writer, 0);
+    // Holding the other end lets the write side open without waiting.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     CStdioFile file;
-    file.open(path, CStdioFile::Mode::read);
+    file.open(path, CStdioFile::Mode::writeStream);
     try {
         file.rewind();
         ADD_FAILURE() << "rewound a pipe";
@@ -327,7 +319,7 @@ TEST(Failures, RewindingWhatCannotSeekIsCause9) {
         EXPECT_EQ(e.cause(), CFileException::badSeek);
         EXPECT_EQ(e.osError(), ESPIPE);
     }
-    ::close(writer);
+    ::close(reader);
 }
 
 TEST(Failures, CausesOfSystemErrors) {
@@ -336,11 +328,19 @@ TEST(Failures, CausesOfSystemErrors) {
         {EROFS, 5},  {EEXIST, 5},  {EBADF, 6},    {ENOSPC, 13},      {EDQUOT, 13},
         {EIO, 10},   {ENXIO, 10},  {ESPIPE, 9},   {EAGAIN, 11},      {ETXTBSY, 11},
         {EBUSY, 11}, {ENOLCK, 12}, {EDEADLK, 12}, {ENAMETOOLONG, 3}, {ELOOP, 3},
-        {EINVAL, 1}, {ENOMEM, 1},
+        {EINVAL, 1}, {ENOMEM, 1},  {EFBIG, 13},
     };
     for (const auto& [error, cause] : table) {
         EXPECT_EQ(causeFromErrno(error, "/tmp/x"), cause) << "errno " << error;
     }
+}
+
+TEST(Failures, CauseTextHasTheWordsTheSystemsTextAndTheCode) {
+    EXPECT_EQ(CFileException(13, ENOSPC, "f").causeText(),
+              "disk full (No space left on device).  Code: 13.");
+    EXPECT_EQ(CFileException(1, EXDEV, "f").causeText(),
+              "other error (Invalid cross-device link).  Code: 1.");
+    EXPECT_EQ(CFileException(6, 0, "f").causeText(), "invalid file.  Code: 6.");
 }
 
 }  // namespace

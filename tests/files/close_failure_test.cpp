@@ -6,10 +6,10 @@
 
 namespace {
 
-// /dev/full takes the open and the lock but refuses every write: what was
+// /dev/full, as a stream, takes the open but refuses every write: what was
 // buffered cannot go out when the file is closed.
 TEST(CloseFileSlot, FailureIsThrownAndTheClosedFileStaysUntilTheNextClose) {
-    std::unique_ptr<CStdioFile> slot = openOutputDesign("/dev/full").file;
+    std::unique_ptr<CStdioFile> slot = openOutputDesign("/dev/full", OutputKind::anyFile).file;
     ASSERT_TRUE(slot);
     slot->writeText("PCB FILE 4\n");
 

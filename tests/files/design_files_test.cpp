@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "design_files.h"
@@ -104,6 +106,8 @@ TEST(InputDesign, FailuresToOpenGiveTheirCause) {
     ScratchFolder folder;
     const std::string plain = folder.write("plain.pcb", smallDesign);
     fs::create_directory(folder.path() / "folder.pcb");
+    // A FIFO with no writer: opening it must neither wait nor succeed.
+    ASSERT_EQ(::mkfifo(folder.at("fifo.pcb").c_str(), 0600), 0);
 
     const struct {
         std::string path;
@@ -113,6 +117,8 @@ TEST(InputDesign, FailuresToOpenGiveTheirCause) {
         {folder.at("no-such-folder/in.pcb"), 3},
         {plain + "/in.pcb", 3},  // a file where a folder should be
         {folder.at("folder.pcb"), 5},
+        {folder.at("fifo.pcb"), 6},
+        {"/dev/null", 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -148,8 +154,8 @@ TEST(InputDesign, ReadErrorOnTheFirstLineIsReportedAndLetsTheFileGo) {
     const DesignFileResult input = openInputDesign(path);
 
     EXPECT_FALSE(input);
-    EXPECT_EQ(input.cause, 1);
-    EXPECT_EQ(input.message, readingMessage(1));
+    EXPECT_EQ(input.cause, 10);
+    EXPECT_EQ(input.message, readingMessage(10));
     EXPECT_TRUE(isFree(path)) << "the input must be closed after the failed read";
 }
 
@@ -178,12 +184,16 @@ TEST(OutputDesign, ThatIsTheHeldInputIsRefusedAndTheInputKept) {
 TEST(OutputDesign, FailuresToOpenGiveTheirCause) {
     ScratchFolder folder;
     fs::create_directory(folder.path() / "folder.pcb");
+    ASSERT_EQ(::mkfifo(folder.at("fifo.pcb").c_str(), 0600), 0);
+    fs::create_symlink("/dev/full", folder.path() / "full.pcb");
     const struct {
         std::string path;
         int cause;
     } cases[] = {
         {folder.at("folder.pcb"), 5},
         {folder.at("no-such-folder/out.pcb"), 3},
+        {folder.at("fifo.pcb"), 6},
+        {folder.at("full.pcb"), 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -194,23 +204,7 @@ TEST(OutputDesign, FailuresToOpenGiveTheirCause) {
     }
 }
 
-TEST(OutputDesign, ReadOnlyFileIsAccessDenied) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    }
-    ScratchFolder folder;
-    const std::string path = folder.write("_ut.pcb", "old");
-    fs::permissions(path, fs::perms::owner_read);
-
-    const DesignFileResult output = openOutputDesign(path);
-
-    EXPECT_EQ(output.cause, 5);
-    EXPECT_EQ(output.message, writingMessage(5));
-    fs::permissions(path, fs::perms::owner_all);
-    EXPECT_EQ(bytesOf(path), "old");
-}
-
-TEST(OutputDesign, ExistingFileIsEmptiedAndHeld) {
+TEST(OutputDesign, ExistingFileIsHeldAndKeptUntilTheCompleteDesignReplacesIt) {
     ScratchFolder folder;
     const std::string path = folder.write("_ut.pcb", std::string(1000, 'x'));
 
@@ -218,11 +212,40 @@ TEST(OutputDesign, ExistingFileIsEmptiedAndHeld) {
 
     ASSERT_TRUE(output);
     EXPECT_EQ(output.message, "");
-    EXPECT_EQ(fs::file_size(path), 0u);
     EXPECT_FALSE(isFree(path));
     output.file->writeText("PCB FILE 4\n");
+    EXPECT_EQ(bytesOf(path), std::string(1000, 'x'));
     CloseFile(output.file);
     EXPECT_EQ(bytesOf(path), "PCB FILE 4\r\n");
+}
+
+TEST(OutputDesign, AbandonedLeavesThePathAsItWas) {
+    ScratchFolder folder;
+    const std::string path = folder.write("_ut.pcb", "old\r\n");
+    std::unique_ptr<CStdioFile> slot = openOutputDesign(path).file;
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->replacesWhole());
+    slot->writeText(std::string(3 * CStdioFile::blockSize, 'x'));
+
+    AbandonFile(slot);
+
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(bytesOf(path), "old\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 1);
+    EXPECT_TRUE(isFree(path));
+    EXPECT_EQ(outputFateText(path, true), "The output file " + path + " was left as it was.");
+    EXPECT_EQ(outputFateText(path, false), "The output file " + path + " is incomplete.");
+}
+
+TEST(InputDesign, IsUnchangedUntilWrittenOrReplaced) {
+    ScratchFolder folder;
+    const std::string path = folder.write("in.pcb", smallDesign);
+    const DesignFileResult input = openInputDesign(path);
+    ASSERT_TRUE(input);
+    EXPECT_TRUE(inputUnchanged(*input.file));
+
+    folder.write("in.pcb", "garbage\n");
+    EXPECT_FALSE(inputUnchanged(*input.file));
 }
 
 TEST(CloseFileSlot, ClosesWritesOutAndEmptiesTheSlot) {

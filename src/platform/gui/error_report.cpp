@@ -7,8 +7,7 @@ std::string errorReportText(const std::exception& error, const std::string& cons
     std::string text;
     if (const auto* fileError = dynamic_cast<const CFileException*>(&error)) {
         text = "A file error occurred.\n\nFile: " + fileError->fileName() +
-               "\nCause: " + causeDescription(fileError->cause()) + " (code " +
-               std::to_string(fileError->cause()) + ")";
+               "\nCause: " + fileError->causeText();
     } else {
         text = std::string("An unexpected error occurred.\n\n") + error.what();
     }

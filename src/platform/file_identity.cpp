@@ -1,0 +1,20 @@
+#include "file_identity.h"
+
+#include <sys/stat.h>
+
+FileIdentity identityOf(const struct stat& info) noexcept {
+    FileIdentity identity;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.modifiedSeconds = info.st_mtim.tv_sec;
+    identity.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    identity.changedSeconds = info.st_ctim.tv_sec;
+    identity.changedNanoseconds = info.st_ctim.tv_nsec;
+    return identity;
+}
+
+bool stillNames(const char* path, const FileIdentity& identity) noexcept {
+    struct stat info {};
+    return ::stat(path, &info) == 0 && identityOf(info) == identity;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+struct stat;
+
+// What tells one version of a file from another: which file it is (device
+// and inode) and what was last done to it (size, modification and change
+// times). Replacing a file by renaming changes the inode; writing it in place
+// changes its times.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const struct stat& info) noexcept;
+
+// Whether `path` still names the file with that identity, unchanged. A path
+// that cannot be examined any more does not.
+bool stillNames(const char* path, const FileIdentity& identity) noexcept;
