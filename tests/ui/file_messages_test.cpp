@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
@@ -15,6 +16,8 @@
 #include "stdio_file.h"
 #include "test_folder.h"
 #include "win_app.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +45,7 @@ private slots:
     void inputHeldElsewhere();
     void outputCannotBeOpened_data();
     void outputCannotBeOpened();
+    void inputThatIsNoFile();
     void answerNoKeepsTheInput();
     void answerYesThenCancelLeavesNoInput();
     void fileDialogFiltersAndExtension();
@@ -129,6 +133,8 @@ void FileMessagesTest::outputCannotBeOpened_data() {
     QTest::addColumn<int>("cause");
     QTest::newRow("held by another") << QStringLiteral("held") << 11;
     QTest::newRow("a folder of that name") << QStringLiteral("folder") << 5;
+    QTest::newRow("a device of that name") << QStringLiteral("device") << 6;
+    QTest::newRow("a FIFO of that name") << QStringLiteral("fifo") << 6;
 }
 
 void FileMessagesTest::outputCannotBeOpened() {
@@ -141,6 +147,10 @@ void FileMessagesTest::outputCannotBeOpened() {
     if (obstacle == QStringLiteral("held")) {
         folder.write(QStringLiteral("_oard.pcb"), "keep");
         holder.open(output.toStdString(), CStdioFile::Mode::read);
+    } else if (obstacle == QStringLiteral("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), output));
+    } else if (obstacle == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
     } else {
         QVERIFY(QDir(folder.path({})).mkdir(QStringLiteral("_oard.pcb")));
     }
@@ -163,6 +173,27 @@ void FileMessagesTest::outputCannotBeOpened() {
     if (obstacle == QStringLiteral("held")) {
         QCOMPARE(folder.read(QStringLiteral("_oard.pcb")), QByteArray("keep"));
     }
+}
+
+// A FIFO with no writer is refused at once instead of freezing the dialog.
+void FileMessagesTest::inputThatIsNoFile() {
+    TestFolder folder;
+    const QString fifo = folder.path(QStringLiteral("pipe.pcb"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    ModalDriver driver;
+    CPlaneDlg dialog;
+    ShownMessage refusal;
+    driver.run(dialog, [&] {
+        driver.expect(ModalDriver::chooseFile(fifo));
+        driver.expect(ModalDriver::answer(QMessageBox::Ok, &refusal));
+        clickControl(dialog, planeControl::openPcb);
+        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(!dialog.hasInputFile());
+    });
+    QCOMPARE(driver.problems(), QStringList());
+    QCOMPARE(refusal.text, QStringLiteral("Error opening file for reading.  Code: 6"));
+    checkWarningBox(refusal, ok);
 }
 
 void FileMessagesTest::answerNoKeepsTheInput() {

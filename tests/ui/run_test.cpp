@@ -2,6 +2,7 @@
 // compare the output file byte for byte.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "modal_driver.h"
 #include "plane_dialog_template.h"
 #include "plane_dlg.h"
+#include "scratch_folder.h"
 #include "stdio_file.h"
 #include "test_folder.h"
 #include "win_app.h"
@@ -175,12 +177,17 @@ void RunTest::damagedRecordsAreReportedOnce() {
                 .endsWith("FT\r\n100 200 900 200 40 9\r\nENDPCB\r\n"));
 }
 
-// The output is a name for /dev/full: it opens, and every byte written is
-// refused with "no space left".
+// The output's file may grow only so far, as on a full disk: the run fails
+// part-way, and the previous output stays as it was.
 void RunTest::writeFailureShowsTheErrorReport() {
     TestFolder folder;
-    const QString input = folder.write(QStringLiteral("full.pcb"), exampleInput);
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), folder.path(QStringLiteral("_ull.pcb"))));
+    QByteArray body;
+    while (body.size() < 300'000) {
+        body += "FT\n100 200 900 200 20 1 0\n";
+    }
+    const QString input = folder.write(QStringLiteral("full.pcb"), design(body));
+    const QByteArray previous("the previous output\r\n");
+    const QString output = folder.write(QStringLiteral("_ull.pcb"), previous);
 
     ModalDriver driver;
     CPlaneDlg dialog;
@@ -189,6 +196,7 @@ void RunTest::writeFailureShowsTheErrorReport() {
     driver.run(dialog, [&] {
         driver.expect(ModalDriver::chooseFile(input));
         clickControl(dialog, planeControl::openPcb);
+        const FileSizeLimit limit(100'000);
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &report));
         clickControl(dialog, planeControl::run);
         QVERIFY(!dialog.hasOutputFile());
@@ -199,15 +207,18 @@ void RunTest::writeFailureShowsTheErrorReport() {
         clickControl(dialog, planeControl::run);
     });
     QCOMPARE(driver.problems(), QStringList());
-    const QString output = folder.path(QStringLiteral("_ull.pcb"));
     QCOMPARE(report.text, QStringLiteral("A file error occurred.\n\nFile: ") + output +
-                              QStringLiteral("\nCause: disk full (code 13)\n\nThe output file ") +
-                              output + QStringLiteral(" is incomplete."));
+                              QStringLiteral("\nCause: disk full (File too large).  Code: 13."
+                                             "\n\nThe output file ") +
+                              output + QStringLiteral(" was left as it was."));
     QCOMPARE(report.icon, QMessageBox::Critical);
     QCOMPARE(report.title, CWinApp::applicationTitle());
     QCOMPARE(report.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(!report.waitCursor);
     QCOMPARE(reportAgain.text, report.text);
+    QCOMPARE(folder.read(QStringLiteral("_ull.pcb")), previous);
+    QCOMPARE(QDir(folder.path({})).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("_ull.pcb"), QStringLiteral("full.pcb")}));
 }
 
 void RunTest::outputThatIsTheInputIsRefused() {
