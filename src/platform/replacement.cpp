@@ -42,9 +42,14 @@ std::string followLinks(const std::string& path) {
     std::string current = path;
     for (int followed = 0; followed <= maxLinks; ++followed) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            // Missing (a new file, or a link that names one) or not a link:
-            // opening it says the rest.
+        if (::lstat(current.c_str(), &info) != 0) {
+            const int error = errno;
+            if (error == ENOENT) {
+                return current;  // a new file, or the one a dangling link names
+            }
+            throw CFileException(causeFromErrno(error, current), error, path);
+        }
+        if (!S_ISLNK(info.st_mode)) {
             return current;
         }
         std::string target(PATH_MAX, '\0');

@@ -11,14 +11,23 @@
 
 extern char** environ;
 
+const char* cliPath() {
+    return CUPRENA_CLI_PATH;
+}
+
 CliRun runCli(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+    return runProgram(CUPRENA_CLI_PATH, arguments, {}, workingFolder);
+}
+
+CliRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& environment, const std::string& workingFolder) {
     // Standard output and error go to files, so that neither can fill a pipe
     // and stall the program however much it writes.
     const ScratchFolder streams;
     const std::string outPath = streams.at("stdout");
     const std::string errPath = streams.at("stderr");
 
-    std::vector<std::string> words{CUPRENA_CLI_PATH};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -36,11 +45,20 @@ CliRun runCli(const std::vector<std::string>& arguments, const std::string& work
     if (!workingFolder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     }
+    std::vector<std::string> variables(environment);
+    for (char** variable = environ; *variable; ++variable) {
+        variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
-        throw std::runtime_error(std::string("cannot start ") + CUPRENA_CLI_PATH);
+        throw std::runtime_error("cannot start " + program);
     }
     int wait = 0;
     pid_t waited = 0;

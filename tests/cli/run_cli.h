@@ -12,3 +12,12 @@ struct CliRun {
 
 // Runs cuprena-cli with the arguments, in `workingFolder` when one is given.
 CliRun runCli(const std::vector<std::string>& arguments, const std::string& workingFolder = {});
+
+// Runs `program` with the arguments, its environment this process's own plus
+// `environment` ("NAME=value" each), standard input from /dev/null.
+CliRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& environment = {},
+                  const std::string& workingFolder = {});
+
+// The path of the cuprena-cli under test.
+const char* cliPath();

@@ -1,0 +1,48 @@
+// One conversion straight through the engine, for the fault-injection test:
+// engine_run INPUT OUTPUT. Exit 0 when the output was put in place, 1 with
+// the reason on standard error when not.
+
+#include <iostream>
+#include <string>
+
+#include "build_planes.h"
+#include "design_files.h"
+#include "file_exception.h"
+#include "stdio_file.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: engine_run INPUT OUTPUT\n";
+        return 2;
+    }
+    DesignFileResult input = openInputDesign(argv[1]);
+    if (!input) {
+        std::cerr << input.message << '\n';
+        return 1;
+    }
+    DesignFileResult output = openOutputDesign(argv[2]);
+    if (!output) {
+        std::cerr << output.message << '\n';
+        return 1;
+    }
+    PlaneOptions everything;
+    everything.buildGround = 1;
+    everything.buildPower = 1;
+    everything.groundPadsAndVias = 1;
+    everything.powerPadsAndVias = 1;
+    everything.powerSource = 6;
+    try {
+        BuildPlanes(*input.file, *output.file, everything);
+        if (!inputUnchanged(*input.file)) {
+            AbandonFile(output.file);
+            std::cerr << "changed\n";
+            return 1;
+        }
+        CloseFile(output.file);
+    } catch (const CFileException& e) {
+        AbandonFile(output.file);
+        std::cerr << e.causeText() << '\n';
+        return 1;
+    }
+    return 0;
+}
