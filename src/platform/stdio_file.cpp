@@ -82,8 +82,11 @@ void CStdioFile::openForWriting(const std::string& path, Mode mode) {
         // Only regular files are written here: look before opening, since
         // opening a FIFO for writing waits for a reader.
         struct stat info {};
-        if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
-            !S_ISDIR(info.st_mode)) {
+        if (::stat(target.c_str(), &info) != 0) {
+            if (errno != ENOENT) {
+                raiseOpen(-1, errno, path);
+            }
+        } else if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
             raise(CFileException::invalidFile, 0, path);
         }
         flags |= O_NONBLOCK;

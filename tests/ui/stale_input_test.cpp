@@ -26,6 +26,7 @@ class StaleInputTest : public QObject {
 private slots:
     void changedInputIsRefusedUntilOpenedAgain_data();
     void changedInputIsRefusedUntilOpenedAgain();
+    void changeDuringTheRunFailsIt();
 };
 
 void StaleInputTest::changedInputIsRefusedUntilOpenedAgain_data() {
@@ -81,6 +82,38 @@ void StaleInputTest::changedInputIsRefusedUntilOpenedAgain() {
     QCOMPARE(changed.icon, QMessageBox::Warning);
     QCOMPARE(changed.buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(changed.title, CWinApp::applicationTitle());
+}
+
+// This test runs with the fault shim preloaded: told to, it gives the input
+// another modification time just before the pass reads it, as another
+// program writing it during the run would.
+void StaleInputTest::changeDuringTheRunFailsIt() {
+    TestFolder folder;
+    const QString input = folder.write(QStringLiteral("board.pcb"), firstDesign);
+    const QByteArray previous("the previous output\r\n");
+    folder.write(QStringLiteral("_oard.pcb"), previous);
+    // The first watched read is the header check, the second the pass's.
+    qputenv("CUPRENA_FAULT_DIR", QFile::encodeName(folder.path({})));
+    qputenv("CUPRENA_FAULT_TOUCH_ON_READ", "2");
+    ModalDriver driver;
+    CPlaneDlg dialog;
+    ShownMessage changed;
+    driver.run(dialog, [&] {
+        driver.expect(ModalDriver::chooseFile(input));
+        clickControl(dialog, planeControl::openPcb);
+        driver.expect(ModalDriver::answer(QMessageBox::Ok, &changed));
+        clickControl(dialog, planeControl::run);
+        QVERIFY(!dialog.hasInputFile());
+        QVERIFY(!dialog.hasOutputFile());
+        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
+    });
+    qunsetenv("CUPRENA_FAULT_DIR");
+    qunsetenv("CUPRENA_FAULT_TOUCH_ON_READ");
+    QCOMPARE(driver.problems(), QStringList());
+    QCOMPARE(changed.text,
+             QStringLiteral("The input file has changed since it was opened.  Open it again."));
+    QCOMPARE(folder.read(QStringLiteral("_oard.pcb")), previous);
+    QCOMPARE(QDir(folder.path({})).entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(StaleInputTest)
