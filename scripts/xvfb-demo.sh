@@ -2,7 +2,8 @@
 # Drives the real cuprena program in a virtual X server (Xvfb) with real
 # keyboard and mouse events (xdotool): opens a design through the file dialog,
 # ticks the power plane, picks its layer, types an enlargement, runs, and
-# checks the output against cuprena-cli with the same settings. Saves pictures
+# checks the output against cuprena-cli with the same settings. Replaces the
+# design as an editor saves it and checks that Run refuses it. Saves pictures
 # of the main dialog and the help dialog, then starts a renamed copy of the
 # program and checks the title of its message box.
 #
@@ -173,6 +174,20 @@ done
 cmp "$work/_emo.pcb" "$work/expected.pcb" || fail "the output differs from cuprena-cli's"
 cmp -s "$work/demo.pcb" "$work/expected-input.pcb" || fail "the input changed"
 
+# An editor saves a new version over the open design (a new file renamed over
+# it): Run must refuse it with a message box and leave the output alone.
+sed 's/^ENDPCB/FT\r\n100 200 900 200 20 1 0\r\nENDPCB/' "$work/demo.pcb" >"$work/demo.new"
+mv "$work/demo.new" "$work/demo.pcb"
+click "$main" 232 34                 # Run
+box=$(find_window '^cuprena$')       # "The input file has changed since it was opened..."
+wait_focus "$box"
+sleep 0.3
+import -window "$box" "$shots/changed-input.png"
+xdotool key Return
+window_gone '^cuprena$' || fail "the message box about the changed input stayed"
+wait_focus "$main"
+cmp "$work/_emo.pcb" "$work/expected.pcb" || fail "a changed input was converted"
+
 click "$main" 232 152                # Help
 help=$(find_window '^Help$')
 wait_focus "$help"
@@ -202,4 +217,5 @@ wait_focus "$main"
 xdotool key Escape
 wait_for_exit "$renamed" || fail "the renamed program ended with status $?"
 
-echo "xvfb-demo: conversion checked, renamed title checked, pictures in $shots"
+echo "xvfb-demo: conversion checked, changed input refused, renamed title checked," \
+    "pictures in $shots"
