@@ -36,7 +36,11 @@ done
 
 log=$build/fuzz.log
 status=0
-"$build/fuzz/cuprena_fuzz_build_planes" \
+# Every input is written, synced and renamed into place: in memory, syncing
+# costs nothing and the fuzzer tries many more inputs.
+scratch_tmp=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_tmp=/dev/shm
+TMPDIR=$scratch_tmp "$build/fuzz/cuprena_fuzz_build_planes" \
     -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/" "$build/corpus" "$seeds" >"$log" 2>&1 || status=$?
 

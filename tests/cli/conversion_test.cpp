@@ -196,6 +196,12 @@ TEST(FailedOpen, APipeOrDeviceAsInputIsRefusedAndTheOutputKept) {
     expectFileError(runCli({"-o", good, fifo}), fileError(fifo, reading(6)));
     expectFileError(runCli({fifo}), fileError(fifo, reading(6)));
 
+    // A real pipe, as from "cat design | cuprena-cli -o good.pcb /dev/stdin".
+    const CliRun piped = runProgram(
+        "/bin/sh", {"-c", "cat \"$1\" | \"$2\" -o \"$3\" /dev/stdin", "sh", good, cliPath(), good});
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.err, fileError("/dev/stdin", reading(6)));
+
     EXPECT_EQ(bytesOf(good), smallDesign);
     EXPECT_FALSE(fs::exists("/dev/_tdin"));
     EXPECT_FALSE(fs::exists(folder.at("_.pcb")));
