@@ -110,9 +110,9 @@ bool CPlaneDlg::OpenOutput() {
         return false;
     }
     outputPath = outputPathFor(inputPath);
-    if (outputFile) {
-        CloseFile(outputFile);
-    }
+    // An output still held is one that a run did not finish: it must never be
+    // put in place, only let go.
+    AbandonFile(outputFile);
     DesignFileResult opened = openOutputDesign(outputPath);
     if (!opened) {
         warn(opened.message);
