@@ -16,10 +16,10 @@
 #include <string>
 #include <system_error>
 
-#include "build_planes.h"
 #include "design_generator.h"
-#include "plane_options.h"
-#include "stdio_file.h"
+#include "planes/build_planes.h"
+#include "planes/plane_options.h"
+#include "platform/stdio_file.h"
 
 namespace fs = std::filesystem;
 

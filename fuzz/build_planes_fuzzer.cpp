@@ -28,10 +28,10 @@
 #include <string_view>
 #include <vector>
 
-#include "build_planes.h"
 #include "echo_model.h"
-#include "plane_options.h"
-#include "stdio_file.h"
+#include "planes/build_planes.h"
+#include "planes/plane_options.h"
+#include "platform/stdio_file.h"
 
 namespace fs = std::filesystem;
 

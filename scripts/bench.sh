@@ -25,7 +25,7 @@ done
 build=build/bench-release
 cmake --preset release -B "$build" -DCUPRENA_GUI=OFF -DCUPRENA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target cuprena-cli cuprena-generate-design >/dev/null
-cli=$build/cli/cuprena-cli
+cli=$build/src/cli/cuprena-cli
 generate=$build/bench/cuprena-generate-design
 
 tmpfs=/dev/shm

@@ -29,7 +29,7 @@ if [ -z "$build_dir" ]; then
     build_dir="$root/build/release"
 fi
 cuprena="$build_dir/src/ui/cuprena"
-cli="$build_dir/cli/cuprena-cli"
+cli="$build_dir/src/cli/cuprena-cli"
 
 work=$(mktemp -d)
 pids=()

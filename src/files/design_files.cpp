@@ -1,10 +1,10 @@
-#include "design_files.h"
+#include "files/design_files.h"
 
 #include <string_view>
 
-#include "file_exception.h"
-#include "keywords.h"
-#include "stdio_file.h"
+#include "pcbfile/keywords.h"
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "design_files.h"
+#include "files/design_files.h"
 
 namespace {
 

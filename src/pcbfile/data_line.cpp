@@ -1,10 +1,10 @@
-#include "data_line.h"
+#include "pcbfile/data_line.h"
 
 #include <charconv>
 #include <cstring>
 #include <limits>
 
-#include "keywords.h"
+#include "pcbfile/keywords.h"
 
 namespace pcbfile {
 

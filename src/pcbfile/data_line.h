@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "record_kind.h"
+#include "pcbfile/record_kind.h"
 
 namespace pcbfile {
 

@@ -1,4 +1,4 @@
-#include "keywords.h"
+#include "pcbfile/keywords.h"
 
 namespace pcbfile {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "record_kind.h"
+#include "pcbfile/record_kind.h"
 
 namespace pcbfile {
 

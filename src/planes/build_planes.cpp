@@ -1,15 +1,15 @@
-#include "build_planes.h"
+#include "planes/build_planes.h"
 
 #include <array>
 #include <cstring>
 #include <span>
 #include <string_view>
 
-#include "copy_rules.h"
-#include "data_line.h"
-#include "keywords.h"
-#include "pad_outline.h"
-#include "stdio_file.h"
+#include "pcbfile/data_line.h"
+#include "pcbfile/keywords.h"
+#include "planes/copy_rules.h"
+#include "planes/pad_outline.h"
+#include "platform/stdio_file.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

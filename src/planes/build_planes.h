@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "plane_options.h"
-#include "record_kind.h"
+#include "pcbfile/record_kind.h"
+#include "planes/plane_options.h"
 
 class CStdioFile;
 

@@ -1,12 +1,12 @@
-#include "copy_rules.h"
+#include "planes/copy_rules.h"
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 
-#include "data_line.h"
-#include "pad_outline.h"
-#include "stdio_file.h"
+#include "pcbfile/data_line.h"
+#include "planes/pad_outline.h"
+#include "platform/stdio_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plane_options.h"
-#include "record_kind.h"
+#include "pcbfile/record_kind.h"
+#include "planes/plane_options.h"
 
 class CStdioFile;
 

@@ -1,4 +1,4 @@
-#include "pad_outline.h"
+#include "planes/pad_outline.h"
 
 namespace {
 

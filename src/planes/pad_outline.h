@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "record_kind.h"
+#include "pcbfile/record_kind.h"
 
 // The data-line fields of a pad, in their order.
 struct PadFields {

@@ -1,4 +1,4 @@
-#include "replacement.h"
+#include "platform/replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <climits>
 #include <random>
 
-#include "file_exception.h"
+#include "platform/file_exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stdio_file.h"
+#include "platform/stdio_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "file_exception.h"
-#include "replacement.h"
+#include "platform/file_exception.h"
+#include "platform/replacement.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_identity.h"
+#include "platform/file_identity.h"
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif

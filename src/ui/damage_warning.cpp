@@ -1,4 +1,4 @@
-#include "damage_warning.h"
+#include "ui/damage_warning.h"
 
 void DamageWarning::add(std::int64_t lineNumber) {
     ++count_;

@@ -1,4 +1,4 @@
-#include "help_dialog_template.h"
+#include "ui/help_dialog_template.h"
 
 namespace {
 

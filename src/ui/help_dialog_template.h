@@ -1,5 +1,5 @@
 #pragma once
 
-#include "dialog_template.h"
+#include "platform/gui/dialog_template.h"
 
 extern const DialogTemplate helpDialogTemplate;

@@ -1,5 +1,5 @@
-#include "help_dlg.h"
+#include "ui/help_dlg.h"
 
-#include "help_dialog_template.h"
+#include "ui/help_dialog_template.h"
 
 CHelpDlg::CHelpDlg() : CDialog(helpDialogTemplate) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog.h"
+#include "platform/gui/dialog.h"
 
 // Four paragraphs of help and an OK button.
 class CHelpDlg : public CDialog {

@@ -1,4 +1,4 @@
-#include "plane_app.h"
+#include "ui/plane_app.h"
 
 // The one application object: the platform finds it and runs it.
 CPlaneApp theApp;

@@ -1,6 +1,6 @@
-#include "plane_app.h"
+#include "ui/plane_app.h"
 
-#include "plane_dlg.h"
+#include "ui/plane_dlg.h"
 
 bool CPlaneApp::initInstance() {
     {

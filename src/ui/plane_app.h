@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win_app.h"
+#include "platform/gui/win_app.h"
 
 // Runs the main dialog once; the program ends when it ends.
 class CPlaneApp : public CWinApp {

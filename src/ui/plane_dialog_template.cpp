@@ -1,4 +1,4 @@
-#include "plane_dialog_template.h"
+#include "ui/plane_dialog_template.h"
 
 namespace {
 

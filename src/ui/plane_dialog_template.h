@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog_template.h"
+#include "platform/gui/dialog_template.h"
 
 // Control ids of the main dialog (template 101).
 namespace planeControl {

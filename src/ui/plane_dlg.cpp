@@ -1,18 +1,18 @@
-#include "plane_dlg.h"
+#include "ui/plane_dlg.h"
 
 #include <iterator>
 
-#include "build_planes.h"
-#include "damage_warning.h"
-#include "data_exchange.h"
-#include "design_files.h"
-#include "error_report.h"
-#include "file_dialog.h"
-#include "help_dlg.h"
-#include "message_box.h"
-#include "plane_dialog_template.h"
-#include "stdio_file.h"
-#include "wait_cursor.h"
+#include "files/design_files.h"
+#include "planes/build_planes.h"
+#include "platform/gui/data_exchange.h"
+#include "platform/gui/error_report.h"
+#include "platform/gui/file_dialog.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/wait_cursor.h"
+#include "platform/stdio_file.h"
+#include "ui/damage_warning.h"
+#include "ui/help_dlg.h"
+#include "ui/plane_dialog_template.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "dialog.h"
-#include "plane_options.h"
+#include "planes/plane_options.h"
+#include "platform/gui/dialog.h"
 
 class CStdioFile;
 

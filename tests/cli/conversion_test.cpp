@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "design_files.h"
-#include "run_cli.h"
-#include "scratch_folder.h"
-#include "stdio_file.h"
+#include "cli/run_cli.h"
+#include "files/design_files.h"
+#include "platform/stdio_file.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

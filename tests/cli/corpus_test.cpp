@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "design_check.h"
-#include "run_cli.h"
-#include "scratch_folder.h"
+#include "cli/design_check.h"
+#include "cli/run_cli.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

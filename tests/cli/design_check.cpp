@@ -1,4 +1,4 @@
-#include "design_check.h"
+#include "cli/design_check.h"
 
 #include <charconv>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "design_check.h"
+#include "cli/design_check.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "run_cli.h"
-#include "scratch_folder.h"
+#include "cli/run_cli.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run_cli.h"
+#include "cli/run_cli.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 extern char** environ;
 

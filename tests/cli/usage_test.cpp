@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "run_cli.h"
-#include "scratch_folder.h"
+#include "cli/run_cli.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

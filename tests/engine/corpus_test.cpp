@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "pass_harness.h"
+#include "engine/pass_harness.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "data_line.h"
-#include "keywords.h"
+#include "pcbfile/data_line.h"
+#include "pcbfile/keywords.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pad_outline.h"
+#include "planes/pad_outline.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "pass_harness.h"
+#include "engine/pass_harness.h"
 
-#include "stdio_file.h"
+#include "platform/stdio_file.h"
 
 PassResult runPass(std::string_view inputBytes, const PlaneOptions& options) {
     ScratchFolder folder;

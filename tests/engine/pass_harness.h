@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "build_planes.h"
-#include "plane_options.h"
-#include "scratch_folder.h"
+#include "planes/build_planes.h"
+#include "planes/plane_options.h"
+#include "support/scratch_folder.h"
 
 struct PassResult {
     std::string output;  // the output file's bytes

@@ -2,9 +2,9 @@
 // taken as records, and which records are reported as damaged.
 #include <gtest/gtest.h>
 
-#include "file_exception.h"
-#include "pass_harness.h"
-#include "stdio_file.h"
+#include "engine/pass_harness.h"
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
 
 namespace {
 

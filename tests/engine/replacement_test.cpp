@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "file_exception.h"
-#include "file_identity.h"
-#include "scratch_folder.h"
-#include "stdio_file.h"
+#include "platform/file_exception.h"
+#include "platform/file_identity.h"
+#include "platform/stdio_file.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <fstream>
 
-#include "file_exception.h"
-#include "pass_harness.h"
-#include "stdio_file.h"
+#include "engine/pass_harness.h"
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
 
 namespace {
 

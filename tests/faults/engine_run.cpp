@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "build_planes.h"
-#include "design_files.h"
-#include "file_exception.h"
-#include "stdio_file.h"
+#include "files/design_files.h"
+#include "planes/build_planes.h"
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "file_exception.h"
-#include "run_cli.h"
-#include "scratch_folder.h"
+#include "cli/run_cli.h"
+#include "platform/file_exception.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

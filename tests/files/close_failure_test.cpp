@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "design_files.h"
-#include "file_exception.h"
-#include "stdio_file.h"
+#include "files/design_files.h"
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
 
 namespace {
 

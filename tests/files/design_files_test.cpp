@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "design_files.h"
-#include "file_exception.h"
-#include "scratch_folder.h"
-#include "stdio_file.h"
+#include "files/design_files.h"
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

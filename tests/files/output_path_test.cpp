@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "design_files.h"
+#include "files/design_files.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QProcess>
 #include <QTest>
 
-#include "modal_driver.h"
-#include "plane_app.h"
-#include "plane_dialog_template.h"
-#include "plane_dlg.h"
-#include "stdio_file.h"
-#include "test_folder.h"
+#include "platform/stdio_file.h"
+#include "ui/modal_driver.h"
+#include "ui/plane_app.h"
+#include "ui/plane_dialog_template.h"
+#include "ui/plane_dlg.h"
+#include "ui/test_folder.h"
 
 namespace {
 

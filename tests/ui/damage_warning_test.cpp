@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "damage_warning.h"
+#include "ui/damage_warning.h"
 
 class DamageWarningTest : public QObject {
     Q_OBJECT

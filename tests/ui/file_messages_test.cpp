@@ -10,12 +10,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "modal_driver.h"
-#include "plane_dialog_template.h"
-#include "plane_dlg.h"
-#include "stdio_file.h"
-#include "test_folder.h"
-#include "win_app.h"
+#include "platform/gui/win_app.h"
+#include "platform/stdio_file.h"
+#include "ui/modal_driver.h"
+#include "ui/plane_dialog_template.h"
+#include "ui/plane_dlg.h"
+#include "ui/test_folder.h"
 
 #include <sys/stat.h>
 

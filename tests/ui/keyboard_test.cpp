@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "dialog.h"
-#include "help_dlg.h"
-#include "modal_driver.h"
-#include "plane_dialog_template.h"
-#include "plane_dlg.h"
-#include "test_folder.h"
+#include "platform/gui/dialog.h"
+#include "ui/help_dlg.h"
+#include "ui/modal_driver.h"
+#include "ui/plane_dialog_template.h"
+#include "ui/plane_dlg.h"
+#include "ui/test_folder.h"
 
 namespace {
 

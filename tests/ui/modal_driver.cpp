@@ -1,4 +1,4 @@
-#include "modal_driver.h"
+#include "ui/modal_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialog.h"
+#include "platform/gui/dialog.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "help_dialog_template.h"
-#include "help_dlg.h"
-#include "modal_driver.h"
-#include "plane_dialog_template.h"
-#include "plane_dlg.h"
-#include "test_folder.h"
+#include "ui/help_dialog_template.h"
+#include "ui/help_dlg.h"
+#include "ui/modal_driver.h"
+#include "ui/plane_dialog_template.h"
+#include "ui/plane_dlg.h"
+#include "ui/test_folder.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "build_planes.h"
-#include "modal_driver.h"
-#include "plane_dialog_template.h"
-#include "plane_dlg.h"
-#include "scratch_folder.h"
-#include "stdio_file.h"
-#include "test_folder.h"
-#include "win_app.h"
+#include "planes/build_planes.h"
+#include "platform/gui/win_app.h"
+#include "platform/stdio_file.h"
+#include "support/scratch_folder.h"
+#include "ui/modal_driver.h"
+#include "ui/plane_dialog_template.h"
+#include "ui/plane_dlg.h"
+#include "ui/test_folder.h"
 
 namespace {
 

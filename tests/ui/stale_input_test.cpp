@@ -7,11 +7,11 @@
 #include <QTest>
 #include <cstdio>
 
-#include "modal_driver.h"
-#include "plane_dialog_template.h"
-#include "plane_dlg.h"
-#include "test_folder.h"
-#include "win_app.h"
+#include "platform/gui/win_app.h"
+#include "ui/modal_driver.h"
+#include "ui/plane_dialog_template.h"
+#include "ui/plane_dlg.h"
+#include "ui/test_folder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "test_folder.h"
+#include "ui/test_folder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "stdio_file.h"
+#include "platform/stdio_file.h"
 
 QString TestFolder::write(const QString& name, const QByteArray& bytes) const {
     QFile file(path(name));

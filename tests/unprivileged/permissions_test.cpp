@@ -11,11 +11,11 @@
 #include <iterator>
 #include <string>
 
-#include "design_files.h"
-#include "file_exception.h"
-#include "run_cli.h"
-#include "scratch_folder.h"
-#include "stdio_file.h"
+#include "cli/run_cli.h"
+#include "files/design_files.h"
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
-#include "data_exchange.h"
+#include "platform/gui/data_exchange.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <charconv>
 #include <stdexcept>
 
-#include "dialog.h"
-#include "message_box.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/message_box.h"
 
 namespace {
 

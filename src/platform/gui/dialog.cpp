@@ -1,4 +1,4 @@
-#include "dialog.h"
+#include "platform/gui/dialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -12,9 +12,9 @@
 #include <QScreen>
 #include <stdexcept>
 
-#include "data_exchange.h"
-#include "error_report.h"
-#include "message_box.h"
+#include "platform/gui/data_exchange.h"
+#include "platform/gui/error_report.h"
+#include "platform/gui/message_box.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "dialog_template.h"
-#include "dialog_units.h"
+#include "platform/gui/dialog_template.h"
+#include "platform/gui/dialog_units.h"
 
 class DataExchange;
 class QButtonGroup;

@@ -1,9 +1,9 @@
-#include "dialog_units.h"
+#include "platform/gui/dialog_units.h"
 
 #include <QFontMetrics>
 #include <QStringList>
 
-#include "dialog_template.h"
+#include "platform/gui/dialog_template.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "error_report.h"
+#include "platform/gui/error_report.h"
 
-#include "file_exception.h"
-#include "message_box.h"
+#include "platform/file_exception.h"
+#include "platform/gui/message_box.h"
 
 std::string errorReportText(const std::exception& error, const std::string& consequence) {
     std::string text;

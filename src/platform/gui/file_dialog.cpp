@@ -1,10 +1,10 @@
-#include "file_dialog.h"
+#include "platform/gui/file_dialog.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
-#include "message_box.h"
+#include "platform/gui/message_box.h"
 
 std::vector<FileFilter> parseFileFilters(std::string_view filter) {
     std::vector<std::string_view> fields;

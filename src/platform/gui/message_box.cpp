@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "platform/gui/message_box.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "win_app.h"
+#include "platform/gui/win_app.h"
 
 QWidget* activeOwnerWindow() {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {

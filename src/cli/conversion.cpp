@@ -1,11 +1,11 @@
-#include "conversion.h"
+#include "cli/conversion.h"
 
 #include <ostream>
 
-#include "build_planes.h"
-#include "design_files.h"
-#include "file_exception.h"
-#include "stdio_file.h"
+#include "files/design_files.h"
+#include "planes/build_planes.h"
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
 
 namespace {
 

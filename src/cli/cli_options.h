@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plane_options.h"
+#include "planes/plane_options.h"
 
 inline constexpr const char* programName = "cuprena-cli";
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "cli_options.h"
-#include "conversion.h"
+#include "cli/cli_options.h"
+#include "cli/conversion.h"
 
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed =
