@@ -121,7 +121,8 @@ std::size_t insertedRecordAt(std::string_view out, std::size_t pos, const ModelR
         ++p;
     }
     const bool sixOrSeven = values.size() == 6 || (values.size() == 7 && source.kind == 'T');
-    if (!sixOrSeven || (values[5] != groundPlaneLayer && values[5] != powerPlaneLayer)) {
+    if (!sixOrSeven ||
+        (values[5] != pcbfile::layer::groundPlane && values[5] != pcbfile::layer::powerPlane)) {
         return std::string_view::npos;
     }
     layer = values[5];
@@ -138,7 +139,7 @@ std::vector<std::size_t> insertionEnds(std::string_view out, std::size_t pos,
         return ends;
     }
     const int most = source.kind == 'P' ? 16 : 2;
-    std::int64_t lastLayer = groundPlaneLayer;
+    std::int64_t lastLayer = pcbfile::layer::groundPlane;
     for (int i = 0; i < most; ++i) {
         std::int64_t layer = 0;
         const std::size_t end = insertedRecordAt(out, pos, source, layer);
@@ -235,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             a.reason != b.reason) {
             fail("the damaged records depend on the settings");
         }
-        const char family = a.family == RecordFamily::free ? 'F' : 'C';
+        const char family = a.family == pcbfile::RecordFamily::free ? 'F' : 'C';
         const char kind = "ATVP"[static_cast<int>(a.kind)];
         while (next < model.records.size() &&
                !(model.records[next].line == a.lineNumber && model.records[next].bareKeyword &&

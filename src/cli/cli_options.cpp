@@ -30,7 +30,7 @@ std::string setPlane(std::string_view option, std::string_view value, std::int32
         build = 0;
         return {};
     }
-    const auto layer = wholeNumberIn(value, sourceLayers.front().layer, sourceLayers.back().layer);
+    const auto layer = wholeNumberIn(value, pcbfile::layer::top, pcbfile::layer::bottom);
     if (!layer) {
         return std::string(option) + ": " + quoted(value) + " is not a layer from 1 to 6 or 'off'";
     }

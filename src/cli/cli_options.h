@@ -10,19 +10,11 @@ inline constexpr const char* programName = "cuprena-cli";
 
 // What one command line asks for.
 struct CliOptions {
-    PlaneOptions planes = dialogDefaults();
+    PlaneOptions planes = firstRunOptions();
     std::string inputPath;
     std::optional<std::string> outputPath;  // none: the "_" name beside the input
     bool help = false;
     bool version = false;
-
-    // The settings of a new dialog's first Run: the ground plane from the top
-    // layer, the power plane off (its source the first internal layer).
-    static PlaneOptions dialogDefaults() {
-        PlaneOptions options;
-        options.buildGround = 1;
-        return options;
-    }
 };
 
 struct ParsedCommandLine {

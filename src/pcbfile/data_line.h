@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "pcbfile/record_kind.h"
+#include "pcbfile/format.h"
 
 namespace pcbfile {
 

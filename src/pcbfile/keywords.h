@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pcbfile/record_kind.h"
+#include "pcbfile/format.h"
 
 namespace pcbfile {
 

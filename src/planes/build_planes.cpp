@@ -163,13 +163,13 @@ bool isBareKeywordLine(std::string_view text, std::string_view keyword) {
 bool applyRule(const pcbfile::RecordKeyword& keyword, const char* dataLine,
                const PlaneOptions& options, CStdioFile& output) {
     switch (keyword.kind) {
-        case RecordKind::arc:
+        case pcbfile::RecordKind::arc:
             return CopyArc(keyword.family, dataLine, options, output);
-        case RecordKind::track:
+        case pcbfile::RecordKind::track:
             return CopyTrack(keyword.family, dataLine, options, output);
-        case RecordKind::via:
+        case pcbfile::RecordKind::via:
             return CopyVia(keyword.family, dataLine, options, output);
-        case RecordKind::pad:
+        case pcbfile::RecordKind::pad:
             return CopyPadRecord(keyword.family, dataLine, options, output);
     }
     return false;
@@ -178,8 +178,8 @@ bool applyRule(const pcbfile::RecordKeyword& keyword, const char* dataLine,
 // With neither plane built the rules would write nothing: only whether the
 // data line supplies the fields that they need decides, read as they read it
 // (arc 6, track 6, via 3, pad 8).
-bool suppliesFields(RecordKind kind, const char* dataLine) {
-    std::array<std::int32_t, padFieldCount> fields;
+bool suppliesFields(pcbfile::RecordKind kind, const char* dataLine) {
+    std::array<std::int32_t, pcbfile::padFieldCount> fields;
     const int count = fieldsUsed(kind);
     return pcbfile::readDataLine(
                dataLine, std::span(fields.data(), static_cast<std::size_t>(count))) == count;
@@ -193,7 +193,7 @@ std::string describeDamage(const DamagedRecord& record) {
     if (record.reason == DamageReason::missingFields) {
         text += "its data line has too few integers";
     } else {
-        text += record.kind == RecordKind::pad
+        text += record.kind == pcbfile::RecordKind::pad
                     ? "its data or name line is too long, holds a NUL or is missing"
                     : "its data line is too long, holds a NUL or is missing";
     }
@@ -256,7 +256,7 @@ void BuildPlanes(CStdioFile& input, CStdioFile& output, const PlaneOptions& opti
         std::memcpy(dataLine, data.text.data(), data.text.size());
         dataLine[data.text.size()] = '\0';
         bool linesEnded = data.endsLine();
-        if (keyword->kind == RecordKind::pad) {
+        if (keyword->kind == pcbfile::RecordKind::pad) {
             read(name, nameCopy, line);
             echo.add(name);
             linesEnded = linesEnded && name.endsLine();

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "pcbfile/record_kind.h"
+#include "pcbfile/format.h"
 #include "planes/plane_options.h"
 
 class CStdioFile;
@@ -17,8 +17,8 @@ enum class DamageReason {
 
 struct DamagedRecord {
     std::int64_t lineNumber;  // of the keyword line, counted from 1
-    RecordFamily family;
-    RecordKind kind;
+    pcbfile::RecordFamily family;
+    pcbfile::RecordKind kind;
     DamageReason reason;
 };
 

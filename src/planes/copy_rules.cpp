@@ -10,7 +10,7 @@
 
 namespace {
 
-void writeRecord(CStdioFile& output, RecordFamily family, RecordKind kind,
+void writeRecord(CStdioFile& output, pcbfile::RecordFamily family, pcbfile::RecordKind kind,
                  std::initializer_list<std::int64_t> values) {
     char text[pcbfile::maxRecordText];
     output.writeText(pcbfile::formatRecord(text, family, kind, values));
@@ -18,28 +18,28 @@ void writeRecord(CStdioFile& output, RecordFamily family, RecordKind kind,
 
 }  // namespace
 
-bool CopyArc(RecordFamily family, const char* dataLine, const PlaneOptions& options,
+bool CopyArc(pcbfile::RecordFamily family, const char* dataLine, const PlaneOptions& options,
              CStdioFile& output) {
-    std::array<std::int32_t, 6> f{};
-    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(RecordKind::arc)) {
+    std::array<std::int32_t, pcbfile::arcFieldCount> f{};
+    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(pcbfile::RecordKind::arc)) {
         return false;
     }
     const auto [x, y, radius, segments, width, layer] = f;
     for (const auto& plane : planesOf(options)) {
         if (plane.build && layer == plane.source) {
             writeRecord(
-                output, family, RecordKind::arc,
+                output, family, pcbfile::RecordKind::arc,
                 {x, y, radius, segments, width + 2 * std::int64_t{plane.enlargement}, plane.layer});
         }
     }
     return true;
 }
 
-bool CopyTrack(RecordFamily family, const char* dataLine, const PlaneOptions& options,
+bool CopyTrack(pcbfile::RecordFamily family, const char* dataLine, const PlaneOptions& options,
                CStdioFile& output) {
-    std::array<std::int32_t, 7> f{};
+    std::array<std::int32_t, pcbfile::trackFieldCount> f{};
     const int read = pcbfile::readDataLine(dataLine, f);
-    if (read < fieldsUsed(RecordKind::track)) {
+    if (read < fieldsUsed(pcbfile::RecordKind::track)) {
         return false;
     }
     const auto [x1, y1, x2, y2, width, layer, extra] = f;
@@ -48,22 +48,22 @@ bool CopyTrack(RecordFamily family, const char* dataLine, const PlaneOptions& op
             continue;
         }
         const std::int64_t copyWidth = width + 2 * std::int64_t{plane.enlargement};
-        if (read == 7) {
-            writeRecord(output, family, RecordKind::track,
+        if (read == pcbfile::trackFieldCount) {
+            writeRecord(output, family, pcbfile::RecordKind::track,
                         {x1, y1, x2, y2, copyWidth, plane.layer, extra});
         } else {
             // The many designs whose tracks have six integers get six back.
-            writeRecord(output, family, RecordKind::track,
+            writeRecord(output, family, pcbfile::RecordKind::track,
                         {x1, y1, x2, y2, copyWidth, plane.layer});
         }
     }
     return true;
 }
 
-bool CopyVia(RecordFamily family, const char* dataLine, const PlaneOptions& options,
+bool CopyVia(pcbfile::RecordFamily family, const char* dataLine, const PlaneOptions& options,
              CStdioFile& output) {
-    std::array<std::int32_t, 4> f{};
-    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(RecordKind::via)) {
+    std::array<std::int32_t, pcbfile::viaFieldCount> f{};
+    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(pcbfile::RecordKind::via)) {
         return false;
     }
     const auto [x, y, size, hole] = f;
@@ -71,7 +71,8 @@ bool CopyVia(RecordFamily family, const char* dataLine, const PlaneOptions& opti
         if (plane.build && plane.padsAndVias) {
             // A disc: an arc of radius w/2 and width w reaches w from the centre.
             const std::int64_t w = size / 2 + std::int64_t{plane.enlargement};
-            writeRecord(output, family, RecordKind::arc, {x, y, w / 2, 15, w, plane.layer});
+            writeRecord(output, family, pcbfile::RecordKind::arc,
+                        {x, y, w / 2, pcbfile::quarter::fullCircle, w, plane.layer});
         }
     }
     return true;
@@ -80,22 +81,22 @@ bool CopyVia(RecordFamily family, const char* dataLine, const PlaneOptions& opti
 namespace {
 
 bool planeCodeSelects(std::int32_t planeCode, bool ground) {
-    return ground ? planeCode == 1 || planeCode == 4 || planeCode == 5
-                  : planeCode == 1 || planeCode == 2 || planeCode == 3;
+    return ground ? pcbfile::planeCodeSelectsGround(planeCode)
+                  : pcbfile::planeCodeSelectsPower(planeCode);
 }
 
 }  // namespace
 
-bool CopyPadRecord(RecordFamily family, const char* dataLine, const PlaneOptions& options,
+bool CopyPadRecord(pcbfile::RecordFamily family, const char* dataLine, const PlaneOptions& options,
                    CStdioFile& output) {
-    std::array<std::int32_t, padFieldCount> f{};
-    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(RecordKind::pad)) {
+    std::array<std::int32_t, pcbfile::padFieldCount> f{};
+    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(pcbfile::RecordKind::pad)) {
         return false;
     }
     const PadFields pad{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
     for (const auto& plane : planesOf(options)) {
         if (!plane.build || !plane.padsAndVias ||
-            (pad.layer != plane.source && pad.layer != multiLayer) ||
+            (pad.layer != plane.source && pad.layer != pcbfile::layer::multiLayer) ||
             !planeCodeSelects(pad.planeCode, plane.ground)) {
             continue;
         }

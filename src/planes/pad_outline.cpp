@@ -2,14 +2,7 @@
 
 namespace {
 
-enum Shape { round = 1, rectangular = 2, octagonal = 3, oblong = 4 };
-
-// Quarter flags of an arc, y growing upward.
-constexpr std::int64_t fullCircle = 15;
-constexpr std::int64_t upperHalf = 3;
-constexpr std::int64_t leftHalf = 6;
-constexpr std::int64_t rightHalf = 9;
-constexpr std::int64_t lowerHalf = 12;
+using namespace pcbfile::quarter;
 
 class Builder {
 public:
@@ -17,10 +10,11 @@ public:
         : list_(list), width_(width), layer_(layer) {}
 
     void arc(std::int64_t x, std::int64_t y, std::int64_t radius, std::int64_t segments) {
-        list_.items[list_.count++] = {RecordKind::arc, {x, y, radius, segments, width_, layer_}};
+        list_.items[list_.count++] = {pcbfile::RecordKind::arc,
+                                      {x, y, radius, segments, width_, layer_}};
     }
     void track(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-        list_.items[list_.count++] = {RecordKind::track, {x1, y1, x2, y2, width_, layer_}};
+        list_.items[list_.count++] = {pcbfile::RecordKind::track, {x1, y1, x2, y2, width_, layer_}};
     }
 
 private:
@@ -42,10 +36,10 @@ OutlineList PadOutline(const PadFields& pad, std::int32_t e, std::int32_t layer)
     Builder out(outline, e, layer);
 
     switch (pad.shape) {
-        case round:
+        case pcbfile::padShape::round:
             out.arc(x, y, (e + xSize) / 2, fullCircle);
             break;
-        case rectangular: {
+        case pcbfile::padShape::rectangular: {
             const std::int64_t hx = (e + xSize) / 2;
             const std::int64_t hy = (e + ySize) / 2;
             out.track(x - hx, y + hy, x + hx, y + hy);
@@ -54,7 +48,7 @@ OutlineList PadOutline(const PadFields& pad, std::int32_t e, std::int32_t layer)
             out.track(x - hx, y - hy, x - hx, y + hy);
             break;
         }
-        case octagonal: {
+        case pcbfile::padShape::octagonal: {
             const std::int64_t n = (e + xSize) / 2;
             const std::int64_t o = n / 2;
             out.track(x - n, y + o, x - o, y + n);
@@ -67,7 +61,7 @@ OutlineList PadOutline(const PadFields& pad, std::int32_t e, std::int32_t layer)
             out.track(x - n, y - o, x - n, y + o);
             break;
         }
-        case oblong:
+        case pcbfile::padShape::oblong:
             if (xSize == ySize) {
                 out.arc(x, y, (e + xSize) / 2, fullCircle);
             } else if (xSize > ySize) {

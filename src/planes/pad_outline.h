@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pcbfile/record_kind.h"
+#include "pcbfile/format.h"
 
 // The data-line fields of a pad, in their order.
 struct PadFields {
@@ -17,12 +17,10 @@ struct PadFields {
     std::int32_t layer;
 };
 
-inline constexpr int padFieldCount = 8;
-
 // One arc (x, y, radius, segments, width, layer) or track (x1, y1, x2, y2,
 // width, layer) of an outline. Values are 64-bit so that no sum overflows.
 struct OutlinePrimitive {
-    RecordKind kind;
+    pcbfile::RecordKind kind;
     std::array<std::int64_t, 6> values;
 };
 
@@ -37,5 +35,5 @@ struct OutlineList {
 };
 
 // The outline of a pad for enlargement e on layer L, in drawing order; empty
-// for a shape other than 1 round, 2 rectangular, 3 octagonal, 4 oblong.
+// for a shape that is not one of pcbfile::padShape.
 OutlineList PadOutline(const PadFields& pad, std::int32_t e, std::int32_t layer);

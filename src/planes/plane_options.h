@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 
-// The settings of one run. The record as first made has both build flags off;
-// the dialog ticks "Build Ground Plane" when it opens.
+#include "pcbfile/format.h"
+
+// The settings of one run. The record as first made has both build flags off:
+// these are the values a new dialog's fields hold.
 struct PlaneOptions {
     std::int32_t groundEnlargement = 10;
     std::int32_t powerEnlargement = 10;
@@ -12,13 +14,18 @@ struct PlaneOptions {
     std::int32_t buildPower = 0;
     std::int32_t groundPadsAndVias = 0;
     std::int32_t powerPadsAndVias = 0;
-    std::int32_t powerSource = 2;
-    std::int32_t groundSource = 1;
+    std::int32_t powerSource = pcbfile::layer::internal1;
+    std::int32_t groundSource = pcbfile::layer::top;
 };
 
-inline constexpr std::int32_t groundPlaneLayer = 9;
-inline constexpr std::int32_t powerPlaneLayer = 10;
-inline constexpr std::int32_t multiLayer = 13;
+// The settings of a new dialog's first Run, which ticks "Build Ground Plane"
+// when it opens; also what cuprena-cli does without options.
+constexpr PlaneOptions firstRunOptions() {
+    PlaneOptions options;
+    options.buildGround = 1;
+    return options;
+}
+
 inline constexpr std::int32_t minEnlargement = 0;
 inline constexpr std::int32_t maxEnlargement = 100;
 
@@ -36,26 +43,8 @@ struct PlaneSettings {
 inline std::array<PlaneSettings, 2> planesOf(const PlaneOptions& options) {
     return {{
         {options.buildGround != 0, options.groundSource, options.groundEnlargement,
-         options.groundPadsAndVias != 0, groundPlaneLayer, true},
+         options.groundPadsAndVias != 0, pcbfile::layer::groundPlane, true},
         {options.buildPower != 0, options.powerSource, options.powerEnlargement,
-         options.powerPadsAndVias != 0, powerPlaneLayer, false},
+         options.powerPadsAndVias != 0, pcbfile::layer::powerPlane, false},
     }};
 }
-
-// The six signal layers a plane may take its copper from, with the captions
-// and control ids of the dialog's choices for them.
-struct SourceLayer {
-    std::int32_t layer;
-    const char* caption;
-    int groundControl;
-    int powerControl;
-};
-
-inline constexpr std::array<SourceLayer, 6> sourceLayers{{
-    {1, "Top Layer", 1005, 1011},
-    {2, "Internal Layer 1", 1006, 1012},
-    {3, "Internal Layer 2", 1007, 1013},
-    {4, "Internal Layer 3", 1008, 1014},
-    {5, "Internal Layer 4", 1009, 1015},
-    {6, "Bottom Layer", 1010, 1016},
-}};

@@ -1,5 +1,6 @@
 #include "ui/plane_dlg.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "files/design_files.h"
@@ -19,6 +20,13 @@ namespace {
 constexpr const char* designFilter = "PCB files (*.pcb)|*.pcb|All Files (*.*)|*.*||";
 constexpr const char* designExtension = "pcb";
 
+// The choice among a plane's six that stands for `layer`.
+int choiceOf(const std::array<int, 6>& choices, std::int32_t layer) {
+    const auto& layers = pcbfile::sourceLayerNumbers;
+    return choices[static_cast<std::size_t>(std::find(std::begin(layers), std::end(layers), layer) -
+                                            std::begin(layers))];
+}
+
 void warn(const std::string& text) {
     messageBox(text, MessageButtons::ok, MessageIcon::exclamation);
 }
@@ -29,7 +37,7 @@ CPlaneDlg::CPlaneDlg() : CDialog(planeDialogTemplate) {
     onClicked(planeControl::openPcb, [this] { OnOpenPcb(); });
     onClicked(planeControl::run, [this] { OnRun(); });
     onClicked(planeControl::help, [this] { OnHelp(); });
-    // One handler per layer choice, in the order of the layer table.
+    // One handler per layer choice, top to bottom.
     using Handler = void (CPlaneDlg::*)();
     constexpr Handler groundHandlers[] = {
         &CPlaneDlg::OnGroundTopLayer,       &CPlaneDlg::OnGroundInternalLayer1,
@@ -39,11 +47,11 @@ CPlaneDlg::CPlaneDlg() : CDialog(planeDialogTemplate) {
         &CPlaneDlg::OnPowerTopLayer,       &CPlaneDlg::OnPowerInternalLayer1,
         &CPlaneDlg::OnPowerInternalLayer2, &CPlaneDlg::OnPowerInternalLayer3,
         &CPlaneDlg::OnPowerInternalLayer4, &CPlaneDlg::OnPowerBottomLayer};
-    static_assert(std::size(groundHandlers) == sourceLayers.size());
-    static_assert(std::size(powerHandlers) == sourceLayers.size());
-    for (std::size_t k = 0; k < sourceLayers.size(); ++k) {
-        onClicked(sourceLayers[k].groundControl, [this, h = groundHandlers[k]] { (this->*h)(); });
-        onClicked(sourceLayers[k].powerControl, [this, h = powerHandlers[k]] { (this->*h)(); });
+    static_assert(std::size(groundHandlers) == planeControl::groundLayers.size());
+    static_assert(std::size(powerHandlers) == planeControl::powerLayers.size());
+    for (std::size_t k = 0; k < planeControl::groundLayers.size(); ++k) {
+        onClicked(planeControl::groundLayers[k], [this, h = groundHandlers[k]] { (this->*h)(); });
+        onClicked(planeControl::powerLayers[k], [this, h = powerHandlers[k]] { (this->*h)(); });
     }
 }
 
@@ -74,11 +82,15 @@ void CPlaneDlg::exchangeData(DataExchange& exchange) {
 bool CPlaneDlg::initDialog() {
     CDialog::initDialog();
     enableControl(planeControl::run, false);
-    setChecked(planeControl::buildGround, true);
+    // The controls show the first Run's settings; the fields take them from
+    // the controls at that Run.
+    constexpr PlaneOptions firstRun = firstRunOptions();
+    setChecked(planeControl::buildGround, firstRun.buildGround != 0);
+    setChecked(planeControl::buildPower, firstRun.buildPower != 0);
     selectRadioButton(planeControl::groundTopLayer, planeControl::groundBottomLayer,
-                      planeControl::groundTopLayer);
+                      choiceOf(planeControl::groundLayers, firstRun.groundSource));
     selectRadioButton(planeControl::powerTopLayer, planeControl::powerBottomLayer,
-                      planeControl::powerTopLayer + 1);
+                      choiceOf(planeControl::powerLayers, firstRun.powerSource));
     return true;
 }
 

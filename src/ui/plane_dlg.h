@@ -51,15 +51,16 @@ private:
     void OnPowerInternalLayer4() { powerSource = 5; }
     void OnPowerBottomLayer() { powerSource = 6; }
 
-    std::int32_t groundEnlargement = 10;
-    std::int32_t powerEnlargement = 10;
-    std::int32_t buildGround = 0;
-    std::int32_t buildPower = 0;
-    std::int32_t groundPadsAndVias = 0;
-    std::int32_t powerPadsAndVias = 0;
+    // The settings as first made (PlaneOptions), in the dialog's own order.
+    std::int32_t groundEnlargement = PlaneOptions{}.groundEnlargement;
+    std::int32_t powerEnlargement = PlaneOptions{}.powerEnlargement;
+    std::int32_t buildGround = PlaneOptions{}.buildGround;
+    std::int32_t buildPower = PlaneOptions{}.buildPower;
+    std::int32_t groundPadsAndVias = PlaneOptions{}.groundPadsAndVias;
+    std::int32_t powerPadsAndVias = PlaneOptions{}.powerPadsAndVias;
     std::string outputPath;
-    std::int32_t powerSource = 2;
-    std::int32_t groundSource = 1;
+    std::int32_t powerSource = PlaneOptions{}.powerSource;
+    std::int32_t groundSource = PlaneOptions{}.groundSource;
     std::string inputPath;
     std::unique_ptr<CStdioFile> outputFile;
     std::unique_ptr<CStdioFile> inputFile;

@@ -33,7 +33,7 @@ TEST(CommandLine, DefaultsAreThoseOfANewDialogsFirstRun) {
 }
 
 PlaneOptions defaultsWith(void (*change)(PlaneOptions&)) {
-    PlaneOptions options = CliOptions::dialogDefaults();
+    PlaneOptions options = firstRunOptions();
     change(options);
     return options;
 }
@@ -105,14 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                  }),
                  "a.pcb",
                  ""},
-        Accepted{{"-o", "out.pcb", "a.pcb"}, CliOptions::dialogDefaults(), "a.pcb", "out.pcb"},
-        Accepted{{"-oout.pcb", "a.pcb"}, CliOptions::dialogDefaults(), "a.pcb", "out.pcb"},
-        Accepted{{"--output=o/x.pcb", "a.pcb"}, CliOptions::dialogDefaults(), "a.pcb", "o/x.pcb"},
-        Accepted{
-            {"--output", "-dash.pcb", "a.pcb"}, CliOptions::dialogDefaults(), "a.pcb", "-dash.pcb"},
+        Accepted{{"-o", "out.pcb", "a.pcb"}, firstRunOptions(), "a.pcb", "out.pcb"},
+        Accepted{{"-oout.pcb", "a.pcb"}, firstRunOptions(), "a.pcb", "out.pcb"},
+        Accepted{{"--output=o/x.pcb", "a.pcb"}, firstRunOptions(), "a.pcb", "o/x.pcb"},
+        Accepted{{"--output", "-dash.pcb", "a.pcb"}, firstRunOptions(), "a.pcb", "-dash.pcb"},
         // After "--" and for "-" alone, a word is a file name.
-        Accepted{{"--", "--ground"}, CliOptions::dialogDefaults(), "--ground", ""},
-        Accepted{{"-"}, CliOptions::dialogDefaults(), "-", ""}));
+        Accepted{{"--", "--ground"}, firstRunOptions(), "--ground", ""},
+        Accepted{{"-"}, firstRunOptions(), "-", ""}));
 
 TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
     EXPECT_TRUE(parseCommandLine({"--help", "--bogus"}).options.help);
