@@ -51,14 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatRecord, WritesTheKeywordLineAndPlainDecimals) {
     char buffer[pcbfile::maxRecordText];
     const std::int64_t track[] = {100, 200, 900, 200, 40, 9, 0};
-    EXPECT_EQ(pcbfile::formatRecord(buffer, RecordFamily::free, RecordKind::track, track),
+    EXPECT_EQ(pcbfile::formatRecord(buffer, pcbfile::RecordFamily::free, pcbfile::RecordKind::track,
+                                    track),
               "FT\n100 200 900 200 40 9 0\n");
     const std::int64_t arc[] = {-15, 45, 0, 15, 10, 10};
-    EXPECT_EQ(pcbfile::formatRecord(buffer, RecordFamily::component, RecordKind::arc, arc),
+    EXPECT_EQ(pcbfile::formatRecord(buffer, pcbfile::RecordFamily::component,
+                                    pcbfile::RecordKind::arc, arc),
               "CA\n-15 45 0 15 10 10\n");
     // Values beyond 32 bits are written exactly, whatever their length.
     const std::int64_t wide[] = {INT64_MIN, INT64_MAX, -4294967296, 4294967494, 200, 10, -1};
-    EXPECT_EQ(pcbfile::formatRecord(buffer, RecordFamily::component, RecordKind::track, wide),
+    EXPECT_EQ(pcbfile::formatRecord(buffer, pcbfile::RecordFamily::component,
+                                    pcbfile::RecordKind::track, wide),
               "CT\n-9223372036854775808 9223372036854775807 -4294967296 4294967494 200 10 -1\n");
 }
 

@@ -15,8 +15,8 @@ std::vector<std::vector<std::int64_t>> valuesOf(const OutlineList& list) {
 TEST(PadOutline, ReturnsThePrimitivesInDrawingOrder) {
     const auto outline = PadOutline({500, 800, 100, 50, 4, 30, 1, 13}, 10, 9);
     ASSERT_EQ(outline.count, 4);
-    const RecordKind kinds[] = {RecordKind::track, RecordKind::track, RecordKind::arc,
-                                RecordKind::arc};
+    const pcbfile::RecordKind kinds[] = {pcbfile::RecordKind::track, pcbfile::RecordKind::track,
+                                         pcbfile::RecordKind::arc, pcbfile::RecordKind::arc};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(outline.items[i].kind, kinds[i]) << i;
     }

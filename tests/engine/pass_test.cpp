@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DamagedRecords, CarryKindFamilyAndReason) {
     const auto result = runPass(header + "CP\n1 2 3\nn\nFT\n" + padded("1", 39) + "\n", everything);
     ASSERT_EQ(result.damaged.size(), 2u);
-    EXPECT_EQ(result.damaged[0].family, RecordFamily::component);
-    EXPECT_EQ(result.damaged[0].kind, RecordKind::pad);
+    EXPECT_EQ(result.damaged[0].family, pcbfile::RecordFamily::component);
+    EXPECT_EQ(result.damaged[0].kind, pcbfile::RecordKind::pad);
     EXPECT_EQ(result.damaged[0].reason, DamageReason::missingFields);
     EXPECT_EQ(describeDamage(result.damaged[0]),
               "line 2: component pad record: its data line has too few integers");
