@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "files/conversion.h"
 #include "files/design_files.h"
 #include "planes/build_planes.h"
 #include "platform/file_exception.h"
@@ -27,33 +28,23 @@ int runConversion(const CliOptions& options, std::ostream& messages) {
         report(messages, outputPath, output.message);
         return exitFileError;
     }
-    const bool replacedWhole = output.file->replacesWhole();
-
-    try {
-        BuildPlanes(*input.file, *output.file, options.planes, [&](const DamagedRecord& record) {
+    const ConversionResult result =
+        convertDesign(*input.file, output.file, options.planes, [&](const DamagedRecord& record) {
             report(messages, options.inputPath, "warning: " + describeDamage(record));
         });
-        // A design that changed while it was read may be half old, half new.
-        if (!inputUnchanged(*input.file)) {
-            AbandonFile(output.file);
+    switch (result.outcome) {
+        case ConversionResult::Outcome::done:
+            break;
+        case ConversionResult::Outcome::inputChanged:
             report(messages, options.inputPath,
                    "The input file has changed since it was opened.  " +
-                       outputFateText(outputPath, replacedWhole));
+                       outputFateText(outputPath, result));
             return exitFileError;
-        }
-        CloseFile(output.file);
-    } catch (const CFileException& e) {
-        AbandonFile(output.file);
-        report(messages, e.fileName(),
-               "Error during the run: " + e.causeText() + "  " +
-                   outputFateText(outputPath, replacedWhole));
-        return exitFileError;
-    } catch (const std::exception& e) {
-        AbandonFile(output.file);
-        report(messages, options.inputPath,
-               std::string("Error during the run: ") + e.what() + ".  " +
-                   outputFateText(outputPath, replacedWhole));
-        return exitFileError;
+        case ConversionResult::Outcome::failed:
+            report(messages, result.failedFile,
+                   "Error during the run: " + result.failure + "  " +
+                       outputFateText(outputPath, result));
+            return exitFileError;
     }
     return exitDone;
 }

@@ -11,7 +11,7 @@ namespace {
 // The first line is read into a buffer of this size: at most 79 characters.
 constexpr std::size_t headerBufferSize = 80;
 
-DesignFileResult failure(int cause, std::string message) {
+DesignFileResult failure(CFileException::Cause cause, std::string message) {
     DesignFileResult result;
     result.cause = cause;
     result.message = std::move(message);
@@ -20,7 +20,7 @@ DesignFileResult failure(int cause, std::string message) {
 
 }  // namespace
 
-std::string messageWithCode(const char* message, int cause) {
+std::string messageWithCode(const char* message, CFileException::Cause cause) {
     std::string text = message;
     const auto at = text.find("%d");
     if (at != std::string::npos) {
@@ -44,7 +44,7 @@ DesignFileResult openInputDesign(const std::string& path) {
     }
     if (!pcbfile::isHeaderLine(std::string_view(line, length))) {
         file.reset();
-        return failure(0, fileMessages::notADesign);
+        return failure(CFileException::none, fileMessages::notADesign);
     }
     DesignFileResult result;
     result.file = std::move(file);
@@ -74,7 +74,7 @@ void CloseFile(std::unique_ptr<CStdioFile>& slot) {
     slot.reset();
 }
 
-void AbandonFile(std::unique_ptr<CStdioFile>& slot) noexcept {
+void abandonFile(std::unique_ptr<CStdioFile>& slot) noexcept {
     if (slot) {
         slot->abandon();
         slot.reset();
@@ -83,9 +83,4 @@ void AbandonFile(std::unique_ptr<CStdioFile>& slot) noexcept {
 
 bool inputUnchanged(const CStdioFile& input) noexcept {
     return input.isOpen() && stillNames(input.path().c_str(), input.identity());
-}
-
-std::string outputFateText(const std::string& outputPath, bool replacedWhole) {
-    return "The output file " + outputPath +
-           (replacedWhole ? " was left as it was." : " is incomplete.");
 }

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
-class CStdioFile;
+#include "platform/file_exception.h"
+#include "platform/stdio_file.h"
+
 
 // The texts of the file messages, word for word. The two with "%d" take the
 // cause code (see messageWithCode).
@@ -18,14 +20,14 @@ inline constexpr const char* inputChanged =
 }  // namespace fileMessages
 
 // A message with "%d" replaced by the cause code in decimal.
-std::string messageWithCode(const char* message, int cause);
+std::string messageWithCode(const char* message, CFileException::Cause cause);
 
 // The outcome of opening a design file. On success `file` holds it, open;
 // otherwise `file` is empty and `message` is what to tell the user.
 struct DesignFileResult {
     std::unique_ptr<CStdioFile> file;
-    int cause = 0;        // the cause code of a failure to open, else 0
-    std::string message;  // empty on success
+    CFileException::Cause cause = CFileException::none;  // why opening failed
+    std::string message;                                 // empty on success
     explicit operator bool() const { return file != nullptr; }
 };
 
@@ -55,11 +57,6 @@ DesignFileResult openOutputDesign(const std::string& path,
 // since: not replaced by another file and not written in place.
 bool inputUnchanged(const CStdioFile& input) noexcept;
 
-// What became of the output after a failed run: "The output file X was left
-// as it was." for a file replaced only whole, "... is incomplete." for a
-// stream that got part of the design.
-std::string outputFateText(const std::string& outputPath, bool replacedWhole);
-
 // Closes the file in the slot, if any, and empties the slot; an output is
 // written out, synced and put in place of the old file. If closing fails the
 // file is closed all the same (an output's path keeps what it held) but stays
@@ -69,4 +66,4 @@ void CloseFile(std::unique_ptr<CStdioFile>& slot);
 // Lets go of the file in the slot, if any, and empties the slot: an output is
 // dropped unfinished and its path keeps what it held. For a run that failed,
 // or when nobody is left to hear of a failure.
-void AbandonFile(std::unique_ptr<CStdioFile>& slot) noexcept;
+void abandonFile(std::unique_ptr<CStdioFile>& slot) noexcept;

@@ -47,10 +47,10 @@ inline constexpr std::int32_t upperRight = 1;
 inline constexpr std::int32_t upperLeft = 2;
 inline constexpr std::int32_t lowerLeft = 4;
 inline constexpr std::int32_t lowerRight = 8;
-inline constexpr std::int32_t upperHalf = upperRight | upperLeft;  // 3
-inline constexpr std::int32_t leftHalf = upperLeft | lowerLeft;    // 6
+inline constexpr std::int32_t upperHalf = upperRight | upperLeft;   // 3
+inline constexpr std::int32_t leftHalf = upperLeft | lowerLeft;     // 6
 inline constexpr std::int32_t rightHalf = upperRight | lowerRight;  // 9
-inline constexpr std::int32_t lowerHalf = lowerLeft | lowerRight;  // 12
+inline constexpr std::int32_t lowerHalf = lowerLeft | lowerRight;   // 12
 inline constexpr std::int32_t fullCircle = 15;
 }  // namespace quarter
 

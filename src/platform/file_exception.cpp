@@ -18,10 +18,8 @@ bool parentFolderExists(const std::string& path) {
 
 }  // namespace
 
-CFileException::CFileException(int cause, int osError, std::string fileName)
-    : cause_(cause >= none && cause <= endOfFile ? static_cast<Cause>(cause) : genericException),
-      osError_(osError),
-      fileName_(std::move(fileName)) {
+CFileException::CFileException(Cause cause, int osError, std::string fileName)
+    : cause_(cause), osError_(osError), fileName_(std::move(fileName)) {
     whatText_ = fileName_ + ": " + causeText();
 }
 
@@ -35,7 +33,7 @@ std::string CFileException::causeText() const {
     return text + ".  Code: " + std::to_string(cause_) + ".";
 }
 
-const char* causeDescription(int cause) noexcept {
+const char* causeDescription(CFileException::Cause cause) noexcept {
     switch (cause) {
         case CFileException::none:
             return "no error";
@@ -72,7 +70,7 @@ const char* causeDescription(int cause) noexcept {
     }
 }
 
-int causeFromErrno(int error, const std::string& path) {
+CFileException::Cause causeFromErrno(int error, const std::string& path) {
     switch (error) {
         case 0:
             return CFileException::none;

@@ -26,7 +26,7 @@ public:
         endOfFile = 14,
     };
 
-    CFileException(int cause, int osError, std::string fileName);
+    CFileException(Cause cause, int osError, std::string fileName);
 
     Cause cause() const noexcept { return cause_; }
     int osError() const noexcept { return osError_; }
@@ -47,8 +47,8 @@ private:
 };
 
 // The cause in words, for messages: "disk full", "sharing violation"...
-const char* causeDescription(int cause) noexcept;
+const char* causeDescription(CFileException::Cause cause) noexcept;
 
 // Maps an errno value to a cause. ENOENT is told apart by whether the folder
 // that should hold `path` exists (file missing: 2) or not (bad path: 3).
-int causeFromErrno(int error, const std::string& path);
+CFileException::Cause causeFromErrno(int error, const std::string& path);

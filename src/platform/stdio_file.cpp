@@ -14,7 +14,7 @@ namespace {
 
 constexpr char ctrlZ = '\x1a';
 
-[[noreturn]] void raise(int cause, int error, const std::string& path) {
+[[noreturn]] void raise(CFileException::Cause cause, int error, const std::string& path) {
     throw CFileException(cause, error, path);
 }
 

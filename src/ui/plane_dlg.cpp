@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
+#include "files/conversion.h"
 #include "files/design_files.h"
 #include "planes/build_planes.h"
 #include "platform/gui/data_exchange.h"
@@ -58,8 +60,8 @@ CPlaneDlg::CPlaneDlg() : CDialog(planeDialogTemplate) {
 CPlaneDlg::~CPlaneDlg() {
     // Nobody is left to hear about a failure to close: the input was only
     // read, and an output is never left open past its run.
-    AbandonFile(inputFile);
-    AbandonFile(outputFile);
+    abandonFile(inputFile);
+    abandonFile(outputFile);
 }
 
 PlaneOptions CPlaneDlg::planeOptions() const {
@@ -124,7 +126,7 @@ bool CPlaneDlg::OpenOutput() {
     outputPath = outputPathFor(inputPath);
     // An output still held is one that a run did not finish: it must never be
     // put in place, only let go.
-    AbandonFile(outputFile);
+    abandonFile(outputFile);
     DesignFileResult opened = openOutputDesign(outputPath);
     if (!opened) {
         warn(opened.message);
@@ -153,23 +155,28 @@ void CPlaneDlg::OnRun() {
         return;
     }
     DamageWarning damage;
-    try {
-        {
-            WaitCursor wait;
-            BuildPlanes(*inputFile, *outputFile, planeOptions(),
-                        [&damage](const DamagedRecord& record) { damage.add(record.lineNumber); });
-        }
-        if (!inputUnchanged(*inputFile)) {
-            AbandonFile(outputFile);
+    ConversionResult result;
+    {
+        WaitCursor wait;
+        result = convertDesign(
+            *inputFile, outputFile, planeOptions(),
+            [&damage](const DamagedRecord& record) { damage.add(record.lineNumber); });
+    }
+    switch (result.outcome) {
+        case ConversionResult::Outcome::done:
+            break;
+        case ConversionResult::Outcome::inputChanged:
             dropChangedInput();
             return;
+        case ConversionResult::Outcome::failed: {
+            const std::string fate = outputFateText(outputPath, result);
+            if (result.fileError) {
+                reportFileError(result.failedFile, result.failure, fate);
+            } else {
+                reportError(std::runtime_error(result.failure), fate);
+            }
+            return;
         }
-        CloseFile(outputFile);
-    } catch (const std::exception& error) {
-        // Nothing of this run reaches the output path.
-        AbandonFile(outputFile);
-        reportError(error, outputFateText(outputPath, true));
-        return;
     }
     if (!damage.empty()) {
         warn(damage.text());
@@ -178,7 +185,7 @@ void CPlaneDlg::OnRun() {
 
 void CPlaneDlg::dropChangedInput() {
     warn(fileMessages::inputChanged);
-    AbandonFile(inputFile);
+    abandonFile(inputFile);
     enableControl(planeControl::run, false);
 }
 

@@ -336,11 +336,12 @@ TEST(Failures, CausesOfSystemErrors) {
 }
 
 TEST(Failures, CauseTextHasTheWordsTheSystemsTextAndTheCode) {
-    EXPECT_EQ(CFileException(13, ENOSPC, "f").causeText(),
+    EXPECT_EQ(CFileException(CFileException::diskFull, ENOSPC, "f").causeText(),
               "disk full (No space left on device).  Code: 13.");
-    EXPECT_EQ(CFileException(1, EXDEV, "f").causeText(),
+    EXPECT_EQ(CFileException(CFileException::genericException, EXDEV, "f").causeText(),
               "other error (Invalid cross-device link).  Code: 1.");
-    EXPECT_EQ(CFileException(6, 0, "f").causeText(), "invalid file.  Code: 6.");
+    EXPECT_EQ(CFileException(CFileException::invalidFile, 0, "f").causeText(),
+              "invalid file.  Code: 6.");
 }
 
 }  // namespace

@@ -5,10 +5,8 @@
 #include <iostream>
 #include <string>
 
+#include "files/conversion.h"
 #include "files/design_files.h"
-#include "planes/build_planes.h"
-#include "platform/file_exception.h"
-#include "platform/stdio_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -31,17 +29,13 @@ int main(int argc, char** argv) {
     everything.groundPadsAndVias = 1;
     everything.powerPadsAndVias = 1;
     everything.powerSource = 6;
-    try {
-        BuildPlanes(*input.file, *output.file, everything);
-        if (!inputUnchanged(*input.file)) {
-            AbandonFile(output.file);
-            std::cerr << "changed\n";
-            return 1;
-        }
-        CloseFile(output.file);
-    } catch (const CFileException& e) {
-        AbandonFile(output.file);
-        std::cerr << e.causeText() << '\n';
+    const ConversionResult result = convertDesign(*input.file, output.file, everything);
+    if (result.outcome == ConversionResult::Outcome::inputChanged) {
+        std::cerr << "changed\n";
+        return 1;
+    }
+    if (!result.ok()) {
+        std::cerr << result.failure << '\n';
         return 1;
     }
     return 0;

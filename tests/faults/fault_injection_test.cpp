@@ -121,7 +121,7 @@ FaultRun runWithFaults(const Conversion& setup, const std::vector<std::string>& 
 // happen: opening the input, opening the output, during or after the pass.
 std::vector<std::string> acceptedMessages(const Conversion& setup, const FaultLog& log,
                                           const std::string& folder) {
-    const int cause = causeFromErrno(log.error, "/");
+    const CFileException::Cause cause = causeFromErrno(log.error, "/");
     const std::string code = std::to_string(cause);
     const std::string during = CFileException(cause, log.error, "").causeText();
     std::vector<std::string> accepted;

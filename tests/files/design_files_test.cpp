@@ -37,9 +37,11 @@ bool isFree(const std::string& path) {
 }
 
 TEST(FileMessages, CodeTakesThePlaceOfTheMarker) {
-    EXPECT_EQ(messageWithCode(fileMessages::cannotOpenInput, 2), readingMessage(2));
-    EXPECT_EQ(messageWithCode(fileMessages::cannotOpenOutput, 11), writingMessage(11));
-    EXPECT_EQ(messageWithCode(fileMessages::notADesign, 3),
+    EXPECT_EQ(messageWithCode(fileMessages::cannotOpenInput, CFileException::fileNotFound),
+              readingMessage(2));
+    EXPECT_EQ(messageWithCode(fileMessages::cannotOpenOutput, CFileException::sharingViolation),
+              writingMessage(11));
+    EXPECT_EQ(messageWithCode(fileMessages::notADesign, CFileException::badPath),
               "Input file is not an Easytrax or Autotrax file.");
 }
 
@@ -227,14 +229,12 @@ TEST(OutputDesign, AbandonedLeavesThePathAsItWas) {
     EXPECT_TRUE(slot->replacesWhole());
     slot->writeText(std::string(3 * CStdioFile::blockSize, 'x'));
 
-    AbandonFile(slot);
+    abandonFile(slot);
 
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(bytesOf(path), "old\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 1);
     EXPECT_TRUE(isFree(path));
-    EXPECT_EQ(outputFateText(path, true), "The output file " + path + " was left as it was.");
-    EXPECT_EQ(outputFateText(path, false), "The output file " + path + " is incomplete.");
 }
 
 TEST(InputDesign, IsUnchangedUntilWrittenOrReplaced) {

@@ -163,7 +163,7 @@ TEST_F(Permissions, FullFileSystemLeavesThePreviousOutput) {
     } catch (const CFileException& e) {
         EXPECT_EQ(e.cause(), CFileException::diskFull);
     }
-    AbandonFile(out.file);
+    abandonFile(out.file);
     EXPECT_EQ(bytesOf(output), "the previous output\r\n");
     EXPECT_EQ(entries(small), 1u);
 }
