@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what a fresh Debian machine
-# lacks, builds the engine without Qt to prove it needs none, fuzzes the pass
-# briefly, builds everything with warnings as errors, drives the dialog in a
-# virtual X server, and runs the whole test suite last.
+# lacks, checks the layering, builds the engine without Qt and with only the
+# scalar twins of the vector code, fuzzes the pass briefly, builds and runs
+# everything under the address and undefined-behaviour sanitizers, builds
+# everything with warnings as errors, drives the dialog in a virtual X server,
+# and runs the whole test suite last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+./scripts/check-layers.sh
 
 jobs=$(nproc)
 cmake --preset engine
@@ -14,6 +17,10 @@ cmake --build --preset engine -j "$jobs"
 ctest --preset engine -j "$jobs"
 
 ./scripts/fuzz.sh 30
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"

@@ -9,11 +9,9 @@
 #include "pcbfile/keywords.h"
 #include "planes/copy_rules.h"
 #include "planes/pad_outline.h"
+#include "platform/simd.h"
 #include "platform/stdio_file.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -43,7 +41,7 @@ public:
         const std::string_view window = input_.window();
         const std::size_t avail = window.size() < maxPiece ? window.size() : maxPiece;
         const char* const p = window.data();
-#ifdef __SSE2__
+#ifdef CUPRENA_SSE2
         // The window is followed by enough readable slack for three loads.
         static_assert(CStdioFile::windowSlack >= 48 - maxPiece);
         const auto load = [p](int at) {

@@ -7,9 +7,7 @@
 #include <string_view>
 
 #include "platform/file_identity.h"
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 // A buffered design file in text mode, held without sharing.
 //
@@ -136,7 +134,7 @@ private:
     void appendTranslated(std::string_view text) {
         const char* p = text.data();
         const char* const e = p + text.size();
-#ifdef __SSE2__
+#ifdef CUPRENA_SSE2
         // Sixteen characters at a time: stored whole, then cut behind the first
         // LF among them, which becomes CR LF.
         const __m128i lineFeed = _mm_set1_epi8('\n');

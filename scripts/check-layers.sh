@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Checks that no layer includes what it must never include (the table in
+# docs/architecture.md): each folder of src/ may name headers of the folders
+# listed for it and no others, and only the dialog layers may include Qt.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+declare -A allowed=(
+    [platform]="platform"
+    [platform/gui]="platform platform/gui"
+    [pcbfile]="pcbfile"
+    [planes]="planes pcbfile platform"
+    [files]="files planes pcbfile platform"
+    [cli]="cli files planes pcbfile platform"
+    [ui]="ui files planes pcbfile platform platform/gui"
+)
+qtAllowed=" platform/gui ui "
+
+status=0
+for layer in "${!allowed[@]}"; do
+    for file in "$layer"/*.h "$layer"/*.cpp; do
+        [ -e "$file" ] || continue
+        while IFS= read -r header; do
+            folder=$(dirname "$header")
+            ok=no
+            for permitted in ${allowed[$layer]}; do
+                [ "$folder" = "$permitted" ] && ok=yes
+            done
+            if [ "$ok" = no ]; then
+                echo "check-layers: $file includes $header, outside its layers" >&2
+                status=1
+            fi
+        done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+        if [[ $qtAllowed != *" $layer "* ]] && grep -q '^#include <Q' "$file"; then
+            echo "check-layers: $file includes Qt" >&2
+            status=1
+        fi
+    done
+done
+[ "$status" -eq 0 ] && echo "check-layers: every layer includes only what it may"
+exit "$status"
