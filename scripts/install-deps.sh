@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
+    libcairo2-dev poppler-utils
     xvfb xauth xdotool imagemagick
     dos2unix time dpkg-dev
 )
