@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_cli.h"
 #include "files/design_files.h"
 #include "platform/stdio_file.h"
+#include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "cli/design_check.h"
-#include "cli/run_cli.h"
+#include "support/corpus.h"
+#include "support/design_check.h"
+#include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -39,28 +38,17 @@ const Setting settings[] = {
 };
 
 struct CorpusCase {
-    std::string design;  // relative to the test data folder
+    fs::path design;
     const Setting* setting;
 };
 
 void PrintTo(const CorpusCase& c, std::ostream* out) {
-    *out << c.design << ' ' << c.setting->name;
+    *out << corpusTestName(c.design) << ' ' << c.setting->name;
 }
 
 std::vector<CorpusCase> corpusCases() {
-    std::vector<std::string> designs;
-    for (const char* part : {"real", "converted"}) {
-        for (const auto& entry :
-             fs::directory_iterator(fs::path(CUPRENA_TEST_DATA_DIR) / "corpus" / part)) {
-            const std::string extension = entry.path().extension().string();
-            if (extension == ".pcb" || extension == ".PCB") {
-                designs.push_back(fs::relative(entry.path(), CUPRENA_TEST_DATA_DIR).string());
-            }
-        }
-    }
-    std::sort(designs.begin(), designs.end());
     std::vector<CorpusCase> cases;
-    for (const std::string& design : designs) {
+    for (const fs::path& design : corpusDesigns()) {
         for (const Setting& setting : settings) {
             cases.push_back({design, &setting});
         }
@@ -71,9 +59,8 @@ std::vector<CorpusCase> corpusCases() {
 class CorpusConversion : public testing::TestWithParam<CorpusCase> {};
 
 TEST_P(CorpusConversion, OutputIsTheInputWithWellMadePlaneRecords) {
-    const std::string& design = GetParam().design;
     const Setting& setting = *GetParam().setting;
-    const std::string input = bytesOf(fs::path(CUPRENA_TEST_DATA_DIR) / design);
+    const std::string input = bytesOf(GetParam().design);
     ScratchFolder folder;
     const std::string copy = folder.write("design.pcb", input);
 
@@ -85,9 +72,7 @@ TEST_P(CorpusConversion, OutputIsTheInputWithWellMadePlaneRecords) {
     EXPECT_EQ(run.err, "") << "no corpus design has a damaged record";
     const std::string output = bytesOf(folder.at("_esign.pcb"));
     const DesignCheck check = checkConvertedDesign(input, output, setting.planeLayers);
-    for (const std::string& problem : check.problems) {
-        ADD_FAILURE() << problem;
-    }
+    EXPECT_EQ(check.problems, std::vector<std::string>{});
     if (setting.planeLayers.empty()) {
         EXPECT_EQ(output, input) << "with both planes off the output is the input";
     } else if (setting.padsReachAPlane) {
@@ -98,15 +83,8 @@ TEST_P(CorpusConversion, OutputIsTheInputWithWellMadePlaneRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusConversion, testing::ValuesIn(corpusCases()),
                          [](const testing::TestParamInfo<CorpusCase>& param) {
-                             std::string name =
-                                 param.param.design + "_" + param.param.setting->name;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) {
-                                     return !std::isalnum(static_cast<unsigned char>(c));
-                                 },
-                                 '_');
-                             return name;
+                             return corpusTestName(param.param.design) + "_" +
+                                    param.param.setting->name;
                          });
 
 }  // namespace

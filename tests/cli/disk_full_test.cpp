@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/run_cli.h"
+#include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_cli.h"
+#include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
 namespace {

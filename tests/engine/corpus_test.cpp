@@ -1,27 +1,16 @@
 // The real designs of the test data, converted under several settings.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
-#include "engine/pass_harness.h"
+#include "support/corpus.h"
+#include "support/design_check.h"
+#include "support/pass_harness.h"
 
 namespace {
-
-std::vector<std::filesystem::path> corpusDesigns() {
-    std::vector<std::filesystem::path> designs;
-    for (const char* folder : {"real", "converted"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(
-                 std::filesystem::path(CUPRENA_TEST_DATA_DIR) / "corpus" / folder)) {
-            const auto extension = entry.path().extension();
-            if (extension == ".pcb" || extension == ".PCB") {
-                designs.push_back(entry.path());
-            }
-        }
-    }
-    std::sort(designs.begin(), designs.end());
-    return designs;
-}
 
 std::vector<std::string> crlfLines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -38,38 +27,15 @@ std::vector<std::string> crlfLines(const std::string& bytes) {
     return lines;
 }
 
-bool isInsertedRecord(const std::vector<std::string>& lines, std::size_t at) {
-    static const std::regex keyword("FA|FT|CA|CT");
-    static const std::regex data("-?\\d+( -?\\d+){4} (9|10)( -?\\d+)?");
-    return at + 1 < lines.size() && std::regex_match(lines[at], keyword) &&
-           std::regex_match(lines[at + 1], data);
-}
-
-// Every input line in order, with nothing but whole inserted records between
-// them. Returns how many records were inserted.
-int checkOnlyRecordsInserted(const std::string& input, const std::string& output) {
-    const auto in = crlfLines(input);
-    const auto out = crlfLines(output);
-    std::size_t i = 0;
-    std::size_t j = 0;
-    int inserted = 0;
-    while (j < out.size()) {
-        const bool inputPairHere =
-            i + 1 < in.size() && j + 1 < out.size() && out[j] == in[i] && out[j + 1] == in[i + 1];
-        if (isInsertedRecord(out, j) && !inputPairHere) {
-            j += 2;
-            ++inserted;
-        } else if (i < in.size() && out[j] == in[i]) {
-            ++i;
-            ++j;
-        } else {
-            ADD_FAILURE() << "output line " << j + 1 << " \"" << out[j]
-                          << "\" is neither the next input line nor an inserted record";
-            return inserted;
-        }
-    }
-    EXPECT_EQ(i, in.size()) << "input lines missing from the output";
-    return inserted;
+// The pass's output passes the structural check with the planes on
+// `planeLayers`, and no record was damaged. Returns how many records the pass
+// inserted.
+int checkOnlyRecordsInserted(const std::string& input, const PassResult& result,
+                             const std::set<int>& planeLayers) {
+    const DesignCheck check = checkConvertedDesign(input, result.output, planeLayers);
+    EXPECT_EQ(check.problems, std::vector<std::string>{});
+    EXPECT_TRUE(result.damaged.empty()) << describeDamage(result.damaged.front());
+    return check.insertedRecords;
 }
 
 class Corpus : public testing::TestWithParam<std::filesystem::path> {};
@@ -110,18 +76,12 @@ TEST_P(Corpus, WithEverythingOnOnlyWholeRecordsAreInserted) {
          .groundSource = 1},
     };
     for (const auto& options : settings) {
-        const auto result = runPass(input, options);
-        EXPECT_GT(checkOnlyRecordsInserted(input, result.output), 0);
-        EXPECT_TRUE(result.damaged.empty()) << describeDamage(result.damaged.front());
+        EXPECT_GT(checkOnlyRecordsInserted(input, runPass(input, options), {9, 10}), 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, Corpus, testing::ValuesIn(corpusDesigns()), [](const auto& test) {
-    std::string name = test.param.stem().string();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Designs, Corpus, testing::ValuesIn(corpusDesigns()),
+                         [](const auto& test) { return corpusTestName(test.param); });
 
 TEST(Corpus, DemoBoardGetsItsCopies) {
     // DEMO.PCB: count what the default settings insert, per kind, against the
@@ -148,9 +108,9 @@ TEST(Corpus, DemoBoardGetsItsCopies) {
             ++i;
         }
     }
-    const auto result = runPass(input, PlaneOptions{.buildGround = 1});
     EXPECT_GT(topTracksAndArcs, 100);
-    EXPECT_EQ(checkOnlyRecordsInserted(input, result.output), topTracksAndArcs);
+    EXPECT_EQ(checkOnlyRecordsInserted(input, runPass(input, PlaneOptions{.buildGround = 1}), {9}),
+              topTracksAndArcs);
 }
 
 }  // namespace

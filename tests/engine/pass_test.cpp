@@ -2,9 +2,9 @@
 // taken as records, and which records are reported as damaged.
 #include <gtest/gtest.h>
 
-#include "engine/pass_harness.h"
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
+#include "support/pass_harness.h"
 
 namespace {
 

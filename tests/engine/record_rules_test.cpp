@@ -2,7 +2,7 @@
 // byte through the pass over real files.
 #include <gtest/gtest.h>
 
-#include "engine/pass_harness.h"
+#include "support/pass_harness.h"
 
 namespace {
 

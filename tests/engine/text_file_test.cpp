@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <fstream>
 
-#include "engine/pass_harness.h"
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
+#include "support/pass_harness.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_cli.h"
 #include "platform/file_exception.h"
+#include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;

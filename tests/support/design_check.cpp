@@ -1,4 +1,4 @@
-#include "cli/design_check.h"
+#include "support/design_check.h"
 
 #include <charconv>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/design_check.h"
+#include "support/design_check.h"
 
 namespace {
 

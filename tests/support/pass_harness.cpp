@@ -1,4 +1,4 @@
-#include "engine/pass_harness.h"
+#include "support/pass_harness.h"
 
 #include "platform/stdio_file.h"
 

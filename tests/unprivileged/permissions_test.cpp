@@ -11,10 +11,10 @@
 #include <iterator>
 #include <string>
 
-#include "cli/run_cli.h"
 #include "files/design_files.h"
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
+#include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
