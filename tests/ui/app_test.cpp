@@ -45,8 +45,7 @@ void AppTest::initialisationRunsTheDialogAndEnds() {
                         ++dialogsRun;
                         auto* dialog = dynamic_cast<CPlaneDlg*>(QApplication::activeModalWidget());
                         QVERIFY(dialog != nullptr);
-                        driver.expect(ModalDriver::chooseFile(input));
-                        clickControl(*dialog, planeControl::openPcb);
+                        openDesign(driver, *dialog, input);
                         heldWhileOpen = !isFree(input);
                         clickControl(*dialog, planeControl::quit);
                     });
@@ -122,9 +121,7 @@ void AppTest::messageBoxTitle() {
     CPlaneDlg dialog;
     ShownMessage shown;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(notADesign));
-        driver.expect(ModalDriver::answer(QMessageBox::Ok, &shown));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, notADesign, ModalDriver::answer(QMessageBox::Ok, &shown));
     });
     QCOMPARE(driver.problems(), QStringList());
     QCOMPARE(shown.text, QStringLiteral("Input file is not an Easytrax or Autotrax file."));

@@ -78,11 +78,8 @@ void FileMessagesTest::firstLine() {
     {
         CPlaneDlg dialog;
         driver.run(dialog, [&] {
-            driver.expect(ModalDriver::chooseFile(input));
-            if (!accepted) {
-                driver.expect(ModalDriver::answer(QMessageBox::Ok, &rejection));
-            }
-            clickControl(dialog, planeControl::openPcb);
+            openDesign(driver, dialog, input,
+                       accepted ? nullptr : ModalDriver::answer(QMessageBox::Ok, &rejection));
             QCOMPARE(dialog.control(planeControl::run)->isEnabled(), accepted);
             QCOMPARE(dialog.hasInputFile(), accepted);
             QCOMPARE(dialog.currentInputPath(), accepted ? input.toStdString() : std::string());
@@ -110,14 +107,11 @@ void FileMessagesTest::inputHeldElsewhere() {
     CPlaneDlg dialog;
     ShownMessage refusal;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(good));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, good);
         QVERIFY(!isFree(good));
 
         driver.expect(ModalDriver::answer(QMessageBox::Yes));
-        driver.expect(ModalDriver::chooseFile(held));
-        driver.expect(ModalDriver::answer(QMessageBox::Ok, &refusal));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, held, ModalDriver::answer(QMessageBox::Ok, &refusal));
         QVERIFY(!dialog.control(planeControl::run)->isEnabled());
         QVERIFY(!dialog.hasInputFile());
         QVERIFY(isFree(good));  // closed when the question was answered Yes
@@ -159,8 +153,7 @@ void FileMessagesTest::outputCannotBeOpened() {
     CPlaneDlg dialog;
     ShownMessage refusal;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &refusal));
         clickControl(dialog, planeControl::run);
         QVERIFY(!dialog.control(planeControl::run)->isEnabled());
@@ -185,9 +178,7 @@ void FileMessagesTest::inputThatIsNoFile() {
     CPlaneDlg dialog;
     ShownMessage refusal;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(fifo));
-        driver.expect(ModalDriver::answer(QMessageBox::Ok, &refusal));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, fifo, ModalDriver::answer(QMessageBox::Ok, &refusal));
         QVERIFY(!dialog.control(planeControl::run)->isEnabled());
         QVERIFY(!dialog.hasInputFile());
     });
@@ -203,8 +194,7 @@ void FileMessagesTest::answerNoKeepsTheInput() {
     CPlaneDlg dialog;
     ShownMessage question;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         driver.expect(ModalDriver::answer(QMessageBox::No, &question));
         clickControl(dialog, planeControl::openPcb);  // no file dialog follows
         QVERIFY(dialog.control(planeControl::run)->isEnabled());
@@ -224,8 +214,7 @@ void FileMessagesTest::answerYesThenCancelLeavesNoInput() {
     CPlaneDlg dialog;
     ShownMessage noInput;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         driver.expect(ModalDriver::answer(QMessageBox::Yes));
         driver.expect(ModalDriver::cancel());
         clickControl(dialog, planeControl::openPcb);

@@ -75,8 +75,7 @@ void KeyboardTest::enlargements() {
     CPlaneDlg dialog;
     ShownMessage shown;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         edit(dialog, field)->setText(text);
         if (!prompt.isEmpty()) {
             driver.expect(ModalDriver::answer(QMessageBox::Ok, &shown));
@@ -166,7 +165,7 @@ void KeyboardTest::enterOnAPushButtonPressesIt() {
         pressKey(dialog, Qt::Key_Return);
         openAfterHelp = dialog.isVisible();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.control(planeControl::groundTopLayer + 2)->setFocus(Qt::TabFocusReason);
+        dialog.control(planeControl::groundInternalLayer2)->setFocus(Qt::TabFocusReason);
         pressKey(dialog, Qt::Key_Enter);
     });
     QCOMPARE(driver.problems(), QStringList());
@@ -219,21 +218,24 @@ void KeyboardTest::fieldsTakeTypedDigitsOnly() {
 void KeyboardTest::arrowKeysChooseWithinAGroup() {
     ModalDriver driver;
     CPlaneDlg dialog;
-    QList<int> groundChecked;
+    QList<int> chosenLayers;
     driver.run(dialog, [&] {
         clickControl(dialog, planeControl::groundBottomLayer);
         pressKey(dialog, Qt::Key_Up);
         pressKey(dialog, Qt::Key_Up);
         pressKey(dialog, Qt::Key_Down);
-        for (int id = planeControl::groundTopLayer; id <= planeControl::powerBottomLayer; ++id) {
-            if (dialog.isChecked(id)) {
-                groundChecked << id;
+        for (const auto& layers : {planeControl::groundLayers, planeControl::powerLayers}) {
+            for (const int id : layers) {
+                if (dialog.isChecked(id)) {
+                    chosenLayers << id;
+                }
             }
         }
         pressKey(dialog, Qt::Key_Return);
     });
     QCOMPARE(driver.problems(), QStringList());
-    QCOMPARE(groundChecked, (QList<int>{1009, 1012}));
+    QCOMPARE(chosenLayers,
+             (QList<int>{planeControl::groundInternalLayer4, planeControl::powerInternalLayer1}));
     QCOMPARE(dialog.planeOptions().groundSource, 5);
     QCOMPARE(dialog.planeOptions().powerSource, 2);
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "platform/gui/dialog.h"
+#include "ui/plane_dialog_template.h"
 
 namespace {
 
@@ -173,6 +174,15 @@ void clickControl(CDialog& dialog, int id) {
         where.setX(6);  // the box, not the empty end of the caption
     }
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+void openDesign(ModalDriver& driver, CDialog& dialog, const QString& path,
+                ModalDriver::Handler then) {
+    driver.expect(ModalDriver::chooseFile(path));
+    if (then) {
+        driver.expect(std::move(then));
+    }
+    clickControl(dialog, planeControl::openPcb);
 }
 
 void pressKey(CDialog& dialog, Qt::Key key) {

@@ -66,5 +66,10 @@ QString describeWindow(const QWidget* window);
 // Clicks a control of the dialog where a user would: the middle of a push
 // button, the box of a check box or radio button, the text of an edit field.
 void clickControl(CDialog& dialog, int id);
+// Clicks Open PCB in the main dialog and picks `path` in the file dialog that
+// follows; `then`, when given, handles the window that opens after it, such as
+// a message about the chosen file.
+void openDesign(ModalDriver& driver, CDialog& dialog, const QString& path,
+                ModalDriver::Handler then = nullptr);
 // Presses a key on whatever has the focus in the dialog.
 void pressKey(CDialog& dialog, Qt::Key key);

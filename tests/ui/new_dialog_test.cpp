@@ -95,7 +95,8 @@ void NewDialogTest::newDialogState() {
                 ticked << control.id;
             }
         }
-        QCOMPARE(ticked, (QList<int>{planeControl::buildGround, 1005, 1012}));
+        QCOMPARE(ticked, (QList<int>{planeControl::buildGround, planeControl::groundTopLayer,
+                                     planeControl::powerInternalLayer1}));
         QVERIFY(!dialog.control(planeControl::run)->isEnabled());
         QCOMPARE(dialog.focusWidget(), dialog.control(planeControl::openPcb));
         QCOMPARE(QApplication::focusWidget(), dialog.control(planeControl::openPcb));
@@ -124,16 +125,20 @@ void NewDialogTest::tabOrderFollowsTheTemplate() {
     QList<int> after;
     driver.run(dialog, [&] {
         before = tabCycle(dialog);
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
-        clickControl(dialog, 1009);
-        clickControl(dialog, 1016);
+        openDesign(driver, dialog, input);
+        clickControl(dialog, planeControl::groundInternalLayer4);
+        clickControl(dialog, planeControl::powerBottomLayer);
         dialog.control(planeControl::openPcb)->setFocus(Qt::TabFocusReason);
         after = tabCycle(dialog);
     });
     QCOMPARE(driver.problems(), QStringList());
-    QCOMPARE(before, (QList<int>{3, 1017, 1018, 1005, 1012, 1019, 1020, 2, 1022, 1023, 1024}));
-    QCOMPARE(after, (QList<int>{3, 4, 1017, 1018, 1009, 1016, 1019, 1020, 2, 1022, 1023, 1024}));
+    using namespace planeControl;
+    QCOMPARE(before, (QList<int>{openPcb, buildGround, buildPower, groundTopLayer,
+                                 powerInternalLayer1, groundEnlargement, powerEnlargement, quit,
+                                 help, groundPadsAndVias, powerPadsAndVias}));
+    QCOMPARE(after, (QList<int>{openPcb, run, buildGround, buildPower, groundInternalLayer4,
+                                powerBottomLayer, groundEnlargement, powerEnlargement, quit, help,
+                                groundPadsAndVias, powerPadsAndVias}));
 }
 
 void NewDialogTest::layoutFitsTheTemplate() {
@@ -146,9 +151,12 @@ void NewDialogTest::layoutFitsTheTemplate() {
         QCOMPARE(dialog.size(), QSize(units.toPixelsX(264), units.toPixelsY(185)));
         checkLayout(dialog);
         // Ground column, power column, push buttons, from left to right.
-        QVERIFY(dialog.control(1005)->geometry().right() < dialog.control(1011)->x());
-        QVERIFY(dialog.control(1011)->geometry().right() < dialog.control(3)->x());
-        QVERIFY(dialog.control(1019)->y() > dialog.control(1023)->geometry().bottom());
+        using namespace planeControl;
+        QVERIFY(dialog.control(groundTopLayer)->geometry().right() <
+                dialog.control(powerTopLayer)->x());
+        QVERIFY(dialog.control(powerTopLayer)->geometry().right() < dialog.control(openPcb)->x());
+        QVERIFY(dialog.control(groundEnlargement)->y() >
+                dialog.control(groundPadsAndVias)->geometry().bottom());
         driver.expect([&](QWidget* window) {
             checkLayout(*static_cast<CDialog*>(window));
             static_cast<CDialog*>(window)->reject();
@@ -187,9 +195,8 @@ void NewDialogTest::helpOpensAndClosesRepeatedly() {
     QList<const QWidget*> helps;
     QStringList shownTexts;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
-        clickControl(dialog, 1008);
+        openDesign(driver, dialog, input);
+        clickControl(dialog, planeControl::groundInternalLayer3);
         qobject_cast<QLineEdit*>(dialog.control(planeControl::powerEnlargement))->setText("7");
         for (const auto& close : closings) {
             driver.expect([&](QWidget* window) {
@@ -212,7 +219,7 @@ void NewDialogTest::helpOpensAndClosesRepeatedly() {
         }
         QVERIFY(dialog.control(planeControl::run)->isEnabled());
         QVERIFY(dialog.hasInputFile());
-        QVERIFY(dialog.isChecked(1008));
+        QVERIFY(dialog.isChecked(planeControl::groundInternalLayer3));
         QCOMPARE(qobject_cast<QLineEdit*>(dialog.control(planeControl::powerEnlargement))->text(),
                  QStringLiteral("7"));
         QVERIFY(QTest::qWaitForWindowActive(&dialog));

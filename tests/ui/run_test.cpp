@@ -7,9 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "planes/build_planes.h"
 #include "platform/gui/win_app.h"
-#include "platform/stdio_file.h"
+#include "support/pass_harness.h"
 #include "support/scratch_folder.h"
 #include "ui/modal_driver.h"
 #include "ui/plane_dialog_template.h"
@@ -55,16 +54,8 @@ void setText(CDialog& dialog, int id, const QString& text) {
 }
 
 // What the pass itself writes for `input` with `options`.
-QByteArray engineOutput(const TestFolder& folder, const QString& input,
-                        const PlaneOptions& options) {
-    CStdioFile in;
-    CStdioFile out;
-    in.open(folder.path(input).toStdString(), CStdioFile::Mode::read);
-    out.open(folder.path(QStringLiteral("engine_") + input).toStdString(), CStdioFile::Mode::write);
-    BuildPlanes(in, out, options);
-    out.close();
-    in.close();
-    return folder.read(QStringLiteral("engine_") + input);
+QByteArray passOutput(const QByteArray& input, const PlaneOptions& options) {
+    return QByteArray::fromStdString(runPass(input.toStdString(), options).output);
 }
 
 }  // namespace
@@ -88,8 +79,7 @@ void RunTest::runWritesTheChosenPlanes() {
     ModalDriver driver;
     CPlaneDlg dialog;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         QVERIFY(dialog.control(planeControl::run)->isEnabled());
 
         clickControl(dialog, planeControl::buildPower);
@@ -116,8 +106,8 @@ void RunTest::runWritesTheChosenPlanes() {
 // plane from the bottom layer, against what the pass writes by itself.
 void RunTest::runMatchesThePassOnARealDesign() {
     TestFolder folder;
-    const QString input =
-        folder.write(QStringLiteral("DEMO.PCB"), testData(QStringLiteral("corpus/real/DEMO.PCB")));
+    const QByteArray demo = testData(QStringLiteral("corpus/real/DEMO.PCB"));
+    const QString input = folder.write(QStringLiteral("DEMO.PCB"), demo);
     PlaneOptions firstRun;
     firstRun.buildGround = 1;
     PlaneOptions secondRun = firstRun;
@@ -125,15 +115,14 @@ void RunTest::runMatchesThePassOnARealDesign() {
     secondRun.powerSource = 6;
     secondRun.powerPadsAndVias = 1;
     secondRun.powerEnlargement = 0;
-    const QByteArray expectedFirst = engineOutput(folder, QStringLiteral("DEMO.PCB"), firstRun);
-    const QByteArray expectedSecond = engineOutput(folder, QStringLiteral("DEMO.PCB"), secondRun);
+    const QByteArray expectedFirst = passOutput(demo, firstRun);
+    const QByteArray expectedSecond = passOutput(demo, secondRun);
     QVERIFY(expectedFirst != expectedSecond);
 
     ModalDriver driver;
     CPlaneDlg dialog;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         clickControl(dialog, planeControl::run);
         QCOMPARE(folder.read(QStringLiteral("_EMO.PCB")), expectedFirst);
 
@@ -160,8 +149,7 @@ void RunTest::damagedRecordsAreReportedOnce() {
     CPlaneDlg dialog;
     ShownMessage warning;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &warning));
         clickControl(dialog, planeControl::run);
     });
@@ -194,8 +182,7 @@ void RunTest::writeFailureShowsTheErrorReport() {
     ShownMessage report;
     ShownMessage reportAgain;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         const FileSizeLimit limit(100'000);
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &report));
         clickControl(dialog, planeControl::run);
@@ -228,8 +215,7 @@ void RunTest::outputThatIsTheInputIsRefused() {
     CPlaneDlg dialog;
     ShownMessage refusal;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &refusal));
         clickControl(dialog, planeControl::run);
         QVERIFY(!dialog.control(planeControl::run)->isEnabled());

@@ -44,8 +44,7 @@ void StaleInputTest::changedInputIsRefusedUntilOpenedAgain() {
     ShownMessage changed;
     QByteArray firstOutput;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         clickControl(dialog, planeControl::run);
         firstOutput = folder.read(QStringLiteral("_oard.pcb"));
         QVERIFY(firstOutput.contains("FT\r\n100 200 900 200 40 9 0\r\n"));
@@ -68,8 +67,7 @@ void StaleInputTest::changedInputIsRefusedUntilOpenedAgain() {
 
         if (how == QStringLiteral("rename")) {
             // Opened again, the new version is what Run converts.
-            driver.expect(ModalDriver::chooseFile(input));
-            clickControl(dialog, planeControl::openPcb);
+            openDesign(driver, dialog, input);
             clickControl(dialog, planeControl::run);
             QVERIFY(folder.read(QStringLiteral("_oard.pcb"))
                         .contains("FT\r\n100 200 900 200 50 9 0\r\n"));
@@ -99,8 +97,7 @@ void StaleInputTest::changeDuringTheRunFailsIt() {
     CPlaneDlg dialog;
     ShownMessage changed;
     driver.run(dialog, [&] {
-        driver.expect(ModalDriver::chooseFile(input));
-        clickControl(dialog, planeControl::openPcb);
+        openDesign(driver, dialog, input);
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &changed));
         clickControl(dialog, planeControl::run);
         QVERIFY(!dialog.hasInputFile());
