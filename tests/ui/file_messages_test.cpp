@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "platform/gui/win_app.h"
@@ -49,6 +50,7 @@ private slots:
     void answerNoKeepsTheInput();
     void answerYesThenCancelLeavesNoInput();
     void fileDialogFiltersAndExtension();
+    void fileDialogKeepsItsSettingsInTheTestHome();
 };
 
 void FileMessagesTest::initTestCase() {
@@ -284,6 +286,25 @@ void FileMessagesTest::fileDialogFiltersAndExtension() {
              (QStringList{QStringLiteral("DEMO.PCB"), QStringLiteral("README"),
                           QStringLiteral("lower.pcb"), QStringLiteral("notes.txt")}));
     QCOMPARE(dialog.currentInputPath(), folder.path(QStringLiteral("lower.pcb")).toStdString());
+}
+
+// The dialog tests run with a home of their own (see CMakeLists.txt): what the
+// file dialog remembers goes there, not into the home of whoever runs them.
+void FileMessagesTest::fileDialogKeepsItsSettingsInTheTestHome() {
+    const QString home = QStringLiteral(CUPRENA_TEST_HOME);
+    QCOMPARE(QDir::homePath(), home);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QCOMPARE(config, home + QStringLiteral("/config"));
+    const QString settings = config + QStringLiteral("/QtProject.conf");
+    QFile::remove(settings);
+
+    TestFolder folder;
+    const QString input = folder.write(QStringLiteral("board.pcb"), goodDesign);
+    ModalDriver driver;
+    CPlaneDlg dialog;
+    driver.run(dialog, [&] { openDesign(driver, dialog, input); });
+    QCOMPARE(driver.problems(), QStringList());
+    QVERIFY(QFile::exists(settings));
 }
 
 QTEST_MAIN(FileMessagesTest)
