@@ -9,24 +9,13 @@
 
 #include "files/design_files.h"
 #include "platform/stdio_file.h"
+#include "support/file_messages.h"
 #include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string fileError(const std::string& path, const std::string& message) {
-    return "cuprena-cli: " + path + ": " + message + "\n";
-}
-
-std::string reading(int cause) {
-    return "Error opening file for reading.  Code: " + std::to_string(cause);
-}
-
-std::string writing(int cause) {
-    return "Error opening file for writing.  Code: " + std::to_string(cause);
-}
 
 // A run that must fail on a file: exit 1, exactly this on standard error,
 // nothing on standard output.
@@ -87,12 +76,12 @@ TEST(Conversion, DamagedRecordsAreWarnedAboutWithTheirLineAndTheRunSucceeds) {
     const CliRun run = runCli({"--ground-pads-vias", input});
 
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, fileError(input,
-                                 "warning: line 2: free track record: its data line has too few "
-                                 "integers") +
-                           fileError(input,
-                                     "warning: line 4: component track record: its data line is "
-                                     "too long, holds a NUL or is missing"));
+    EXPECT_EQ(run.err, cliFileError(input,
+                                    "warning: line 2: free track record: its data line has too few "
+                                    "integers") +
+                           cliFileError(input,
+                                        "warning: line 4: component track record: its data line is "
+                                        "too long, holds a NUL or is missing"));
     EXPECT_NE(bytesOf(folder.at("_n.pcb")).find("FA\r\n10 20 12 15 25 9\r\n"), std::string::npos)
         << "the records behind the damaged ones still get their copies";
 }
@@ -116,7 +105,7 @@ TEST(HeldInput, OutputThatIsTheInputIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
-        expectFileError(runCli(c.arguments), fileError(c.output, writing(11)));
+        expectFileError(runCli(c.arguments), cliFileError(c.output, writingMessage(11)));
         EXPECT_EQ(bytesOf(input), smallDesign);
     }
 }
@@ -127,7 +116,7 @@ TEST(HeldInput, InputHeldByAnotherOpenIsASharingViolation) {
     const DesignFileResult holder = openInputDesign(input);
     ASSERT_TRUE(holder);
 
-    expectFileError(runCli({input}), fileError(input, reading(11)));
+    expectFileError(runCli({input}), cliFileError(input, readingMessage(11)));
     EXPECT_FALSE(fs::exists(folder.at("_n.pcb")));
 }
 
@@ -138,7 +127,7 @@ TEST(HeldInput, OutputHeldByAnotherOpenIsASharingViolation) {
     const DesignFileResult holder = openOutputDesign(output);
     ASSERT_TRUE(holder);
 
-    expectFileError(runCli({input}), fileError(output, writing(11)));
+    expectFileError(runCli({input}), cliFileError(output, writingMessage(11)));
     EXPECT_EQ(bytesOf(output), "old\r\n");
 }
 
@@ -153,14 +142,15 @@ TEST(FailedOpen, EachCauseIsReportedWithTheFileAndNoOutputIsMade) {
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {{folder.at("missing.pcb")}, fileError(folder.at("missing.pcb"), reading(2))},
-        {{folder.at("gone/in.pcb")}, fileError(folder.at("gone/in.pcb"), reading(3))},
-        {{folder.at("folder.pcb")}, fileError(folder.at("folder.pcb"), reading(5))},
-        {{notADesign}, fileError(notADesign, "Input file is not an Easytrax or Autotrax file.")},
-        {{empty}, fileError(empty, "Input file is not an Easytrax or Autotrax file.")},
-        {{"-o", folder.at("folder.pcb"), input}, fileError(folder.at("folder.pcb"), writing(5))},
+        {{folder.at("missing.pcb")}, cliFileError(folder.at("missing.pcb"), readingMessage(2))},
+        {{folder.at("gone/in.pcb")}, cliFileError(folder.at("gone/in.pcb"), readingMessage(3))},
+        {{folder.at("folder.pcb")}, cliFileError(folder.at("folder.pcb"), readingMessage(5))},
+        {{notADesign}, cliFileError(notADesign, "Input file is not an Easytrax or Autotrax file.")},
+        {{empty}, cliFileError(empty, "Input file is not an Easytrax or Autotrax file.")},
+        {{"-o", folder.at("folder.pcb"), input},
+         cliFileError(folder.at("folder.pcb"), writingMessage(5))},
         {{"-o", folder.at("gone/out.pcb"), input},
-         fileError(folder.at("gone/out.pcb"), writing(3))},
+         cliFileError(folder.at("gone/out.pcb"), writingMessage(3))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -180,7 +170,7 @@ TEST(FailedOpen, ReadErrorOnTheFirstLineIsReportedLikeAFailedOpen) {
         GTEST_SKIP() << "/proc/self/mem does not fail on reading here";
     }
 
-    expectFileError(runCli({"/proc/self/mem"}), fileError("/proc/self/mem", reading(10)));
+    expectFileError(runCli({"/proc/self/mem"}), cliFileError("/proc/self/mem", readingMessage(10)));
 }
 
 // A pipe cannot be read twice from its start: it is refused before anything
@@ -192,15 +182,16 @@ TEST(FailedOpen, APipeOrDeviceAsInputIsRefusedAndTheOutputKept) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     // Standard input is /dev/null here: a device, like a pipe not a file.
-    expectFileError(runCli({"-o", good, "/dev/stdin"}), fileError("/dev/stdin", reading(6)));
-    expectFileError(runCli({"-o", good, fifo}), fileError(fifo, reading(6)));
-    expectFileError(runCli({fifo}), fileError(fifo, reading(6)));
+    expectFileError(runCli({"-o", good, "/dev/stdin"}),
+                    cliFileError("/dev/stdin", readingMessage(6)));
+    expectFileError(runCli({"-o", good, fifo}), cliFileError(fifo, readingMessage(6)));
+    expectFileError(runCli({fifo}), cliFileError(fifo, readingMessage(6)));
 
     // A real pipe, as from "cat design | cuprena-cli -o good.pcb /dev/stdin".
     const CliRun piped = runProgram(
         "/bin/sh", {"-c", "cat \"$1\" | \"$2\" -o \"$3\" /dev/stdin", "sh", good, cliPath(), good});
     EXPECT_EQ(piped.status, 1);
-    EXPECT_EQ(piped.err, fileError("/dev/stdin", reading(6)));
+    EXPECT_EQ(piped.err, cliFileError("/dev/stdin", readingMessage(6)));
 
     EXPECT_EQ(bytesOf(good), smallDesign);
     EXPECT_FALSE(fs::exists("/dev/_tdin"));
@@ -225,10 +216,10 @@ TEST(FailedRun, LeavesTheOldOutputAsItWasAndNoTemporaryFile) {
     }
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, fileError(output,
-                                 "Error during the run: disk full (File too large).  "
-                                 "Code: 13.  The output file " +
-                                     output + " was left as it was."));
+    EXPECT_EQ(run.err, cliFileError(output,
+                                    "Error during the run: disk full (File too large).  "
+                                    "Code: 13.  The output file " +
+                                        output + " was left as it was."));
     EXPECT_EQ(bytesOf(output), "the previous output\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 2);
 }

@@ -14,6 +14,7 @@
 #include "platform/file_exception.h"
 #include "platform/file_identity.h"
 #include "platform/stdio_file.h"
+#include "support/open_probe.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -30,16 +31,6 @@ std::vector<std::string> leftovers(const ScratchFolder& folder) {
         }
     }
     return names;
-}
-
-int causeOfOpen(const std::string& path, CStdioFile::Mode mode) {
-    CStdioFile file;
-    try {
-        file.open(path, mode);
-    } catch (const CFileException& e) {
-        return e.cause();
-    }
-    return CFileException::none;
 }
 
 unsigned permissionsOf(const std::string& path) {

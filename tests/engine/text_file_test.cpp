@@ -7,6 +7,7 @@
 
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
+#include "support/open_probe.h"
 #include "support/pass_harness.h"
 
 namespace {
@@ -31,16 +32,6 @@ std::string readAll(const std::filesystem::path& path) {
         text += piece;
     }
     return text;
-}
-
-int causeOfOpen(const std::filesystem::path& path, CStdioFile::Mode mode) {
-    CStdioFile file;
-    try {
-        file.open(path, mode);
-    } catch (const CFileException& e) {
-        return e.cause();
-    }
-    return CFileException::none;
 }
 
 // Counts of read and write system calls made by this process so far.

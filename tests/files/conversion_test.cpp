@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::size_t entries(const ScratchFolder& folder) {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}));
-}
-
 TEST(Conversion, DonePutsTheOutputInPlaceAndEmptiesTheSlot) {
     ScratchFolder folder;
     DesignFileResult input = openInputDesign(folder.write("in.pcb", smallDesign));
@@ -50,7 +45,7 @@ TEST(Conversion, AnInputChangedDuringTheRunLeavesTheOutputAsItWas) {
     EXPECT_EQ(result.outcome, ConversionResult::Outcome::inputChanged);
     EXPECT_EQ(output.file, nullptr);
     EXPECT_EQ(bytesOf(folder.at("_n.pcb")), "old\r\n");
-    EXPECT_EQ(entries(folder), 2u);
+    EXPECT_EQ(entryCount(folder.path()), 2u);
 }
 
 // A file replaced only whole keeps what it held; a stream has had part of
@@ -80,7 +75,7 @@ TEST(Conversion, AFailedWriteIsReportedAsAValue) {
         EXPECT_EQ(output.file, nullptr);
     }
     EXPECT_EQ(bytesOf(outputPath), "old\r\n");
-    EXPECT_EQ(entries(folder), 2u);
+    EXPECT_EQ(entryCount(folder.path()), 2u);
 
     DesignFileResult input = openInputDesign(inputPath);
     DesignFileResult stream = openOutputDesign("/dev/full", OutputKind::anyFile);

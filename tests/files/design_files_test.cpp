@@ -11,30 +11,13 @@
 #include "files/design_files.h"
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
+#include "support/file_messages.h"
+#include "support/open_probe.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readingMessage(int cause) {
-    return "Error opening file for reading.  Code: " + std::to_string(cause);
-}
-
-std::string writingMessage(int cause) {
-    return "Error opening file for writing.  Code: " + std::to_string(cause);
-}
-
-// Whether the file can be taken without sharing now, i.e. nobody holds it.
-bool isFree(const std::string& path) {
-    CStdioFile probe;
-    try {
-        probe.open(path, CStdioFile::Mode::read);
-    } catch (const CFileException&) {
-        return false;
-    }
-    return true;
-}
 
 TEST(FileMessages, CodeTakesThePlaceOfTheMarker) {
     EXPECT_EQ(messageWithCode(fileMessages::cannotOpenInput, CFileException::fileNotFound),

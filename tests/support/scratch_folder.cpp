@@ -30,6 +30,11 @@ std::string ScratchFolder::write(std::string_view name, std::string_view bytes) 
     return path;
 }
 
+std::size_t entryCount(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                  std::filesystem::directory_iterator{}));
+}
+
 std::string bytesOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -23,6 +23,9 @@ private:
     std::filesystem::path path_;
 };
 
+// How many entries the folder holds.
+std::size_t entryCount(const std::filesystem::path& folder);
+
 // A file's bytes; throws std::runtime_error when it cannot be read.
 std::string bytesOf(const std::filesystem::path& path);
 

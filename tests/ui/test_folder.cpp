@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "platform/stdio_file.h"
+#include "support/open_probe.h"
 
 QString TestFolder::write(const QString& name, const QByteArray& bytes) const {
     QFile file(path(name));
@@ -41,11 +41,5 @@ QByteArray design(const QByteArray& body) {
 }
 
 bool isFree(const QString& path) {
-    try {
-        CStdioFile file;
-        file.open(path.toStdString(), CStdioFile::Mode::read);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return isFree(path.toStdString());
 }

@@ -14,6 +14,7 @@
 #include "files/design_files.h"
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
+#include "support/file_messages.h"
 #include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
@@ -21,27 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileError(const std::string& path, const std::string& message) {
-    return "cuprena-cli: " + path + ": " + message + "\n";
-}
-
-std::string reading(int cause) {
-    return "Error opening file for reading.  Code: " + std::to_string(cause);
-}
-
-std::string writing(int cause) {
-    return "Error opening file for writing.  Code: " + std::to_string(cause);
-}
-
 // A folder that run_unprivileged.sh mounted, or empty where it could not.
 std::string mounted(const char* variable) {
     const char* path = std::getenv(variable);
     return path ? path : "";
-}
-
-std::size_t entries(const fs::path& folder) {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
 }
 
 class Permissions : public testing::Test {
@@ -57,11 +41,11 @@ TEST_F(Permissions, UnreadableInputIsAccessDeniedAndNoOutputIsMade) {
     const std::string input = folder.write("board.pcb", smallDesign);
     fs::permissions(input, fs::perms::owner_write);
 
-    EXPECT_EQ(openInputDesign(input).message, reading(5));
+    EXPECT_EQ(openInputDesign(input).message, readingMessage(5));
     const CliRun run = runCli({input});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, fileError(input, reading(5)));
+    EXPECT_EQ(run.err, cliFileError(input, readingMessage(5)));
     EXPECT_FALSE(fs::exists(folder.at("_oard.pcb")));
 }
 
@@ -71,13 +55,13 @@ TEST_F(Permissions, ReadOnlyOutputIsAccessDeniedAndKept) {
     const std::string output = folder.write("_oard.pcb", "old\r\n");
     fs::permissions(output, fs::perms::owner_read);
 
-    EXPECT_EQ(openOutputDesign(output).message, writing(5));
+    EXPECT_EQ(openOutputDesign(output).message, writingMessage(5));
     const CliRun run = runCli({input});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, fileError(output, writing(5)));
+    EXPECT_EQ(run.err, cliFileError(output, writingMessage(5)));
     EXPECT_EQ(bytesOf(output), "old\r\n");
-    EXPECT_EQ(entries(folder.path()), 2u);
+    EXPECT_EQ(entryCount(folder.path()), 2u);
 }
 
 // The new design is written beside the output before it takes its place: a
@@ -95,11 +79,11 @@ TEST_F(Permissions, ReadOnlyFolderIsAccessDeniedAndItsFilesKept) {
 
     fs::permissions(folder.path() / "boards", fs::perms::owner_all);
     EXPECT_EQ(fresh.status, 1);
-    EXPECT_EQ(fresh.err, fileError(folder.at("boards/_oard.pcb"), writing(5)));
+    EXPECT_EQ(fresh.err, cliFileError(folder.at("boards/_oard.pcb"), writingMessage(5)));
     EXPECT_EQ(over.status, 1);
-    EXPECT_EQ(over.err, fileError(otherOutput, writing(5)));
+    EXPECT_EQ(over.err, cliFileError(otherOutput, writingMessage(5)));
     EXPECT_EQ(bytesOf(otherOutput), "old\r\n");
-    EXPECT_EQ(entries(folder.path() / "boards"), 3u);
+    EXPECT_EQ(entryCount(folder.path() / "boards"), 3u);
 }
 
 TEST_F(Permissions, ReadOnlyFileSystemIsAccessDenied) {
@@ -117,9 +101,9 @@ TEST_F(Permissions, ReadOnlyFileSystemIsAccessDenied) {
     const CliRun from = runCli({"-o", folder.at("out.pcb"), existing});
 
     EXPECT_EQ(over.status, 1);
-    EXPECT_EQ(over.err, fileError(existing, writing(5)));
+    EXPECT_EQ(over.err, cliFileError(existing, writingMessage(5)));
     EXPECT_EQ(fresh.status, 1);
-    EXPECT_EQ(fresh.err, fileError(readOnly + "/new.pcb", writing(5)));
+    EXPECT_EQ(fresh.err, cliFileError(readOnly + "/new.pcb", writingMessage(5)));
     EXPECT_EQ(from.status, 0) << from.err;
     EXPECT_EQ(bytesOf(folder.at("out.pcb")), "PCB FILE 4\r\nENDPCB\r\n");
 }
@@ -143,12 +127,12 @@ TEST_F(Permissions, FullFileSystemLeavesThePreviousOutput) {
     const CliRun run = runCli({"-o", output, input});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, fileError(output,
-                                 "Error during the run: disk full (No space left on device).  "
-                                 "Code: 13.  The output file " +
-                                     output + " was left as it was."));
+    EXPECT_EQ(run.err, cliFileError(output,
+                                    "Error during the run: disk full (No space left on device).  "
+                                    "Code: 13.  The output file " +
+                                        output + " was left as it was."));
     EXPECT_EQ(bytesOf(output), "the previous output\r\n");
-    EXPECT_EQ(entries(small), 1u);
+    EXPECT_EQ(entryCount(small), 1u);
 
     DesignFileResult in = openInputDesign(input);
     DesignFileResult out = openOutputDesign(output);
@@ -165,7 +149,7 @@ TEST_F(Permissions, FullFileSystemLeavesThePreviousOutput) {
     }
     abandonFile(out.file);
     EXPECT_EQ(bytesOf(output), "the previous output\r\n");
-    EXPECT_EQ(entries(small), 1u);
+    EXPECT_EQ(entryCount(small), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The messages of a design file that cannot be opened, as the program reports
+// them; `cause` is the CFileException cause.
+inline std::string readingMessage(int cause) {
+    return "Error opening file for reading.  Code: " + std::to_string(cause);
+}
+
+inline std::string writingMessage(int cause) {
+    return "Error opening file for writing.  Code: " + std::to_string(cause);
+}
+
+// The line cuprena-cli writes on standard error for a file it cannot use.
+inline std::string cliFileError(const std::string& path, const std::string& message) {
+    return "cuprena-cli: " + path + ": " + message + "\n";
+}
