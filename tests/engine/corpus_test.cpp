@@ -109,7 +109,7 @@ TEST(Corpus, DemoBoardGetsItsCopies) {
         }
     }
     EXPECT_GT(topTracksAndArcs, 100);
-    EXPECT_EQ(checkOnlyRecordsInserted(input, runPass(input, PlaneOptions{.buildGround = 1}), {9}),
+    EXPECT_EQ(checkOnlyRecordsInserted(input, runPass(input, firstRunOptions()), {9}),
               topTracksAndArcs);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr PlaneOptions firstRun{.buildGround = 1};
+constexpr PlaneOptions firstRun = firstRunOptions();
 constexpr PlaneOptions everything{.buildGround = 1,
                                   .buildPower = 1,
                                   .groundPadsAndVias = 1,
