@@ -11,6 +11,7 @@ packages=(
     libcairo2-dev poppler-utils
     xvfb xauth xdotool imagemagick
     dos2unix time dpkg-dev
+    scdoc lintian appstream desktop-file-utils bash-completion
 )
 
 missing=()
