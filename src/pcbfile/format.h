@@ -20,6 +20,15 @@ inline constexpr int trackFieldCount = 7;
 inline constexpr int viaFieldCount = 4;
 inline constexpr int padFieldCount = 8;
 
+// Records that get no copies but are part of a drawing: a fill, x1 y1 x2 y2
+// layer (a filled rectangle); a string, x y height rotation width layer (its
+// text line follows).
+inline constexpr int fillFieldCount = 5;
+inline constexpr int stringFieldCount = 6;
+
+// Coordinates and sizes are in mils, thousandths of an inch.
+inline constexpr double millimetresPerMil = 0.0254;
+
 // Layer numbers.
 namespace layer {
 inline constexpr std::int32_t top = 1;

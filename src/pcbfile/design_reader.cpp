@@ -1,0 +1,202 @@
+#include "pcbfile/design_reader.h"
+
+#include <array>
+#include <cstring>
+#include <span>
+
+#include "pcbfile/data_line.h"
+#include "pcbfile/keywords.h"
+
+namespace pcbfile {
+
+namespace {
+
+enum Kind { arcKind, trackKind, viaKind, padKind, fillKind, stringKind };
+
+struct KindInfo {
+    std::string_view freeKeyword;
+    std::string_view componentKeyword;
+    int fieldsNeeded;
+    bool secondLine;  // a pad's name, a string's text
+};
+
+// A track's seventh integer and a via's hole are not needed to draw them.
+constexpr std::array<KindInfo, 6> kinds{{
+    {"FA", "CA", arcFieldCount, false},
+    {"FT", "CT", trackFieldCount - 1, false},
+    {"FV", "CV", viaFieldCount - 1, false},
+    {"FP", "CP", padFieldCount, true},
+    {"FF", "CF", fillFieldCount, false},
+    {"FS", "CS", stringFieldCount, true},
+}};
+
+constexpr std::string_view netListKeyword = "NETDEF";
+constexpr std::string_view netPinsEnd = ")";
+constexpr std::string_view netConnectionsBegin = "{";
+constexpr std::string_view netConnectionsEnd = "}";
+
+// The line without its line feed.
+std::string_view bare(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The record kind whose keyword the line is, exactly, or -1; `family` says
+// which of its two keywords.
+int kindOf(std::string_view line, RecordFamily& family) {
+    if (line.size() != 2 || (line[0] != 'F' && line[0] != 'C')) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (line == kinds[i].freeKeyword) {
+            family = RecordFamily::free;
+            return static_cast<int>(i);
+        }
+        if (line == kinds[i].componentKeyword) {
+            family = RecordFamily::component;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool DesignParser::line(std::string_view text, bool cut) {
+    ++lineNumber_;
+    const std::string_view content = bare(text);
+    switch (state_) {
+        case State::header:
+            summary_.header = isHeaderLine(text);
+            state_ = State::records;
+            return true;
+        case State::dataLine:
+            std::memcpy(data_, content.data(), content.size());
+            data_[content.size()] = '\0';
+            dataCut_ = cut;
+            if (kinds[static_cast<std::size_t>(kind_)].secondLine) {
+                state_ = State::nameLine;
+            } else {
+                finishRecord({});
+            }
+            return true;
+        case State::nameLine:
+            finishRecord(content);
+            return true;
+        case State::ended:
+            return false;
+        default:
+            break;
+    }
+
+    // Every other line may end the design, as it ends the pass.
+    if (containsEndMarker(text)) {
+        summary_.endMarker = true;
+        state_ = State::ended;
+        return false;
+    }
+    switch (state_) {
+        case State::componentHeader:
+        case State::netName:
+            if (--skip_ == 0) {
+                state_ = state_ == State::componentHeader ? State::records : State::netPins;
+            }
+            return true;
+        case State::netPins:
+            if (content == netPinsEnd) {
+                state_ = State::afterNet;
+            }
+            return true;
+        case State::netConnections:
+            if (content == netConnectionsEnd) {
+                state_ = State::records;
+            }
+            return true;
+        case State::afterNet:
+            if (content == netConnectionsBegin) {
+                state_ = State::netConnections;
+                return true;
+            }
+            state_ = State::records;
+            break;
+        default:
+            break;
+    }
+
+    if (opensComponent(text)) {
+        state_ = State::componentHeader;
+        skip_ = componentHeaderPieces;
+        return true;
+    }
+    if (content == netListKeyword) {
+        state_ = State::netName;
+        skip_ = 2;  // the net's name and its flag; its pins follow in "(" ... ")"
+        return true;
+    }
+    RecordFamily family;
+    const int kind = kindOf(content, family);
+    if (kind >= 0) {
+        kind_ = kind;
+        keywordLine_ = lineNumber_;
+        family_ = family;
+        state_ = State::dataLine;
+    }
+    return true;
+}
+
+void DesignParser::finishRecord(std::string_view secondLine) {
+    state_ = State::records;
+    const KindInfo& info = kinds[static_cast<std::size_t>(kind_)];
+    std::array<std::int32_t, padFieldCount> f{};
+    const std::size_t needed = static_cast<std::size_t>(info.fieldsNeeded);
+    if (dataCut_ || readDataLine(data_, std::span(f.data(), needed)) != info.fieldsNeeded) {
+        damage();
+        return;
+    }
+    ++summary_.records;
+    switch (kind_) {
+        case arcKind:
+            visitor_.arc({family_, f[0], f[1], f[2], f[3], f[4], f[5]});
+            break;
+        case trackKind:
+            visitor_.track({family_, f[0], f[1], f[2], f[3], f[4], f[5]});
+            break;
+        case viaKind:
+            visitor_.via({family_, f[0], f[1], f[2]});
+            break;
+        case padKind:
+            visitor_.pad({family_, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], secondLine});
+            break;
+        case fillKind:
+            visitor_.fill({family_, f[0], f[1], f[2], f[3], f[4]});
+            break;
+        case stringKind:
+            visitor_.string({family_, f[0], f[1], f[2], f[3], f[4], f[5], secondLine});
+            break;
+        default:
+            break;
+    }
+}
+
+void DesignParser::damage() {
+    state_ = State::records;
+    ++summary_.damaged;
+    if (summary_.firstDamagedLine == 0) {
+        summary_.firstDamagedLine = keywordLine_;
+    }
+    const KindInfo& info = kinds[static_cast<std::size_t>(kind_)];
+    visitor_.damaged(family_ == RecordFamily::free ? info.freeKeyword : info.componentKeyword,
+                     keywordLine_);
+}
+
+DesignSummary DesignParser::finish() {
+    if (state_ == State::dataLine || state_ == State::nameLine) {
+        damage();
+    }
+    state_ = State::ended;
+    return summary_;
+}
+
+}  // namespace pcbfile
