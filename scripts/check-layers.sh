@@ -11,7 +11,8 @@ declare -A allowed=(
     [pcbfile]="pcbfile"
     [planes]="planes pcbfile platform"
     [files]="files planes pcbfile platform"
-    [cli]="cli files planes pcbfile platform"
+    [preview]="preview pcbfile platform"
+    [cli]="cli files planes preview pcbfile platform"
     [ui]="ui files planes pcbfile platform platform/gui"
 )
 qtAllowed=" platform/gui ui "

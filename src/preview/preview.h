@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CStdioFile;
+
+// A picture of a design's planes, for checking them before the board is made.
+//
+// A plane layer is negative: what lies on it is copper removed. Each plane
+// that holds anything gets a panel: the design's extent as plane copper with
+// every primitive of the plane cut out of it, and the copper of the plane's
+// source layer, of multi-layer pads and of vias over it, translucent, so that
+// the clearance around each piece of copper is what the eye sees.
+namespace preview {
+
+enum class PictureFormat { png, svg, pdf };
+
+// The format that a picture's extension names (".png", ".svg" or ".pdf", in
+// any case), or none.
+std::optional<PictureFormat> pictureFormatFor(std::string_view path);
+
+// A picture's width: pixels for PNG, points for SVG and PDF. The height
+// follows from the design's shape.
+inline constexpr int defaultWidth = 1600;
+inline constexpr int minWidth = 100;
+inline constexpr int maxWidth = 8000;
+
+// How this run made a plane, for its panel's title.
+struct PlaneSource {
+    bool built = false;  // false: the plane shows what the design held already
+    std::int32_t sourceLayer = 0;
+    std::int32_t clearance = 0;  // mils
+    bool padsAndVias = false;
+};
+
+struct PreviewRequest {
+    std::string picturePath;
+    PictureFormat format = PictureFormat::png;
+    int width = defaultWidth;
+    // 0: as many picture units per mil as fit the width. Otherwise exactly
+    // this many, the panels one above the other, the picture widened to hold
+    // them if need be: a scale on which design points fall on known pixels.
+    double pixelsPerMil = 0;
+    std::string designName;  // shown at the top
+    PlaneSource ground;
+    PlaneSource power;
+};
+
+// The colours of a preview. Source copper is laid over the plane with the
+// alpha given, so it shows what lies beneath.
+struct Colour {
+    double red, green, blue;
+};
+namespace colour {
+inline constexpr Colour background{1.0, 1.0, 1.0};
+inline constexpr Colour planeCopper{0.85, 0.55, 0.25};
+inline constexpr Colour cleared{0.13, 0.22, 0.16};
+inline constexpr Colour sourceCopper{0.30, 0.75, 1.0};
+inline constexpr double sourceAlpha = 0.6;
+inline constexpr Colour text{0.1, 0.1, 0.1};
+}  // namespace colour
+
+// One plane's panel: where its board area lies in the picture, how design
+// points (mils, y growing upward) map onto it, and what was drawn there.
+struct Panel {
+    std::int32_t layer = 0;  // the plane's layer, 9 or 10
+    double left = 0;         // the board area, in picture units
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    double scale = 1;        // picture units per mil
+    double minX = 0;         // the design point at the area's top left corner
+    double maxY = 0;
+    std::int64_t cutOuts = 0;       // primitives of the plane drawn as copper removed
+    std::int64_t sourceCopper = 0;  // primitives drawn as copper over it
+
+    double pictureX(double x) const { return left + (x - minX) * scale; }
+    double pictureY(double y) const { return top + (maxY - y) * scale; }
+};
+
+struct PreviewResult {
+    int width = 0;  // of the picture
+    int height = 0;
+    std::array<Panel, 2> panels{};  // ground first
+    int panelCount = 0;             // 0: neither plane holds anything, and the picture says so
+    std::int64_t damagedRecords = 0;  // records that could not be read, and were not drawn
+};
+
+// Reads the design in `design` twice, once for its extent and what lies on
+// each plane, once to draw it, holding no record beyond the one being read;
+// draws the picture and puts it at request.picturePath whole (a file there is
+// replaced only by the complete new picture; a device or FIFO is written
+// directly). Throws CFileException when the design cannot be read (against
+// its path) or the picture cannot be written (against the picture's path),
+// std::runtime_error when drawing fails otherwise.
+PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request);
+
+}  // namespace preview
