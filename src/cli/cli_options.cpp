@@ -81,6 +81,28 @@ const OptionWithValue* findOptionWithValue(std::string_view name) {
          [](CliOptions& o, std::string_view option, std::string_view value) {
              return setEnlargement(option, value, o.planes.powerEnlargement);
          }},
+        {"--preview",
+         [](CliOptions& o, std::string_view option, std::string_view value) -> std::string {
+             const auto format = preview::pictureFormatFor(value);
+             if (!format) {
+                 return std::string(option) + ": " + quoted(value) +
+                        " does not end in .png, .svg or .pdf";
+             }
+             o.previewPath = std::string(value);
+             o.previewFormat = *format;
+             return {};
+         }},
+        {"--preview-width",
+         [](CliOptions& o, std::string_view option, std::string_view value) -> std::string {
+             o.previewWidth = wholeNumberIn(value, preview::minWidth, preview::maxWidth);
+             if (!o.previewWidth) {
+                 return std::string(option) + ": " + quoted(value) +
+                        " is not a whole number of pixels from " +
+                        std::to_string(preview::minWidth) + " to " +
+                        std::to_string(preview::maxWidth);
+             }
+             return {};
+         }},
     };
     for (const auto& option : table) {
         if (option.name == name) {
@@ -183,6 +205,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (!haveInput) {
         return fail("no input design given");
+    }
+    if (options.previewWidth && !options.previewPath) {
+        return fail("--preview-width: there is no --preview picture to give it to");
     }
     return parsed;
 }

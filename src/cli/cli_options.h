@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "planes/plane_options.h"
+#include "preview/preview.h"
 
 inline constexpr const char* programName = "cuprena-cli";
 
@@ -13,6 +14,9 @@ struct CliOptions {
     PlaneOptions planes = firstRunOptions();
     std::string inputPath;
     std::optional<std::string> outputPath;  // none: the "_" name beside the input
+    std::optional<std::string> previewPath;  // a picture of the planes to draw, if any
+    preview::PictureFormat previewFormat = preview::PictureFormat::png;
+    std::optional<int> previewWidth;
     bool help = false;
     bool version = false;
 };

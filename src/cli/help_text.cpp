@@ -24,11 +24,18 @@ Options:
                                default off
   --power-pads-vias            copy pads and vias onto the power plane too;
                                default off
+  --preview PICTURE            after the conversion, draw each plane of the
+                               output into PICTURE (.png, .svg or .pdf): plane
+                               copper, what is cut out of it, and the source
+                               copper over it
+  --preview-width PIXELS       width of the picture, 100 to 8000 (points for
+                               .svg and .pdf); default 1600
   -h, --help                   show this help and exit
   --version                    show the version and exit
 
 Messages go to standard error as "cuprena-cli: FILE: MESSAGE". A record that
 cannot be read gets no copies and is named in a warning with its line number.
+A preview that cannot be written is a file error; the output stays complete.
 
 Exit status: 0 done, 1 a file error, 2 a usage error.
 )";
