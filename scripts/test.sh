@@ -4,7 +4,7 @@
 # scalar twins of the vector code, fuzzes the pass briefly, builds and runs
 # everything under the address and undefined-behaviour sanitizers, builds
 # everything with warnings as errors, drives the dialog in a virtual X server,
-# and runs the whole test suite last.
+# builds and checks the Debian package, and runs the whole test suite last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,5 +30,7 @@ cmake --build --preset ci -j "$jobs"
 shots=$(mktemp -d)
 ./scripts/xvfb-demo.sh --build-dir build/ci --shots "$shots"
 rm -rf "$shots"
+
+./scripts/check-package.sh
 
 ctest --preset ci -j "$jobs"
