@@ -13,7 +13,7 @@ inline constexpr const char* programName = "cuprena-cli";
 struct CliOptions {
     PlaneOptions planes = firstRunOptions();
     std::string inputPath;
-    std::optional<std::string> outputPath;  // none: the "_" name beside the input
+    std::optional<std::string> outputPath;   // none: the "_" name beside the input
     std::optional<std::string> previewPath;  // a picture of the planes to draw, if any
     preview::PictureFormat previewFormat = preview::PictureFormat::png;
     std::optional<int> previewWidth;

@@ -65,9 +65,8 @@ preview::PlaneSource planeSource(std::int32_t build, std::int32_t source, std::i
 // Draws the planes of the design just converted. A regular output is read
 // back; an output that is a device or a pipe cannot be, so the conversion is
 // run a second time, from the input still held, into a temporary file.
-int drawPlanesPreview(const CliOptions& options, CStdioFile& input,
-                      const std::string& outputPath, bool outputIsFile,
-                      std::ostream& messages) {
+int drawPlanesPreview(const CliOptions& options, CStdioFile& input, const std::string& outputPath,
+                      bool outputIsFile, std::ostream& messages) {
     const std::string& picture = *options.previewPath;
     preview::PreviewRequest request;
     request.picturePath = picture;
@@ -102,7 +101,8 @@ int drawPlanesPreview(const CliOptions& options, CStdioFile& input,
         }
         return exitFileError;
     } catch (const std::exception& failure) {
-        report(messages, picture, std::string("Error drawing the preview: ") + failure.what() + ".");
+        report(messages, picture,
+               std::string("Error drawing the preview: ") + failure.what() + ".");
         return exitFileError;
     }
     return exitDone;

@@ -64,10 +64,10 @@ public:
 };
 
 struct DesignSummary {
-    bool header = false;        // the first line was "PCB FILE 4" or "PCB FILE 5"
-    bool endMarker = false;     // reading ended at "ENDPCB", not at the end of the input
-    std::int64_t records = 0;   // handed to the visitor
-    std::int64_t damaged = 0;   // not handed on
+    bool header = false;                // the first line was "PCB FILE 4" or "PCB FILE 5"
+    bool endMarker = false;             // reading ended at "ENDPCB", not at the end of the input
+    std::int64_t records = 0;           // handed to the visitor
+    std::int64_t damaged = 0;           // not handed on
     std::int64_t firstDamagedLine = 0;  // 0 when none
 };
 

@@ -53,8 +53,7 @@ PageLayout place(const Board& board, int panelCount, int width, double scale,
     }
     page.panelCount = panelCount;
     page.footerTop = rowBottom + page.margin;
-    const double needed =
-        page.margin + arrangement.columns * (std::ceil(panelWidth) + page.margin);
+    const double needed = page.margin + arrangement.columns * (std::ceil(panelWidth) + page.margin);
     page.width = std::max(width, static_cast<int>(needed));
     page.height = static_cast<int>(std::ceil(page.footerTop + footerLines * fontSize));
     return page;
@@ -80,15 +79,14 @@ PageLayout layOutPanels(const Board& board, int panelCount, int width, double pi
     }
     const Arrangement stacked{1, panelCount};
     const Arrangement sideBySide{panelCount, 1};
-    PageLayout best = place(board, panelCount, width,
-                            fittingScale(board, width, fontSize, stacked), stacked, fontSize);
+    PageLayout best = place(board, panelCount, width, fittingScale(board, width, fontSize, stacked),
+                            stacked, fontSize);
     if (panelCount > 1) {
-        PageLayout other = place(board, panelCount, width,
-                                 fittingScale(board, width, fontSize, sideBySide), sideBySide,
-                                 fontSize);
+        PageLayout other =
+            place(board, panelCount, width, fittingScale(board, width, fontSize, sideBySide),
+                  sideBySide, fontSize);
         const auto misfit = [](const PageLayout& page) {
-            return std::abs(std::log(static_cast<double>(page.width) / page.height /
-                                     screenShape));
+            return std::abs(std::log(static_cast<double>(page.width) / page.height / screenShape));
         };
         if (misfit(other) < misfit(best)) {
             best = other;
@@ -98,8 +96,7 @@ PageLayout layOutPanels(const Board& board, int panelCount, int width, double pi
     if (best.height > tallest) {
         // Shrink the panels until the page fits; text keeps its size.
         const Arrangement arrangement =
-            best.panelCount > 1 && best.panels[1].top == best.panels[0].top ? sideBySide
-                                                                             : stacked;
+            best.panelCount > 1 && best.panels[1].top == best.panels[0].top ? sideBySide : stacked;
         const double fixed = best.height - arrangement.rows * best.panels[0].height;
         const double scale =
             std::max(tallest - fixed - arrangement.rows, 1.0) / (arrangement.rows * board.height());

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -251,13 +251,11 @@ void drawFooter(cairo_t* cr, const PageLayout& page) {
 }
 
 // The panel's title above it, cut off at its width, and its plane copper.
-void drawPanel(cairo_t* cr, const PageLayout& page, const Panel& panel,
-               const std::string& title) {
+void drawPanel(cairo_t* cr, const PageLayout& page, const Panel& panel, const std::string& title) {
     setColour(cr, colour::text);
     setFont(cr, page.fontSize);
     cairo_save(cr);
-    cairo_rectangle(cr, panel.left, panel.top - 2 * page.fontSize, panel.width,
-                    2 * page.fontSize);
+    cairo_rectangle(cr, panel.left, panel.top - 2 * page.fontSize, panel.width, 2 * page.fontSize);
     cairo_clip(cr);
     showText(cr, panel.left, panel.top - 0.5 * page.fontSize, title);
     cairo_restore(cr);
@@ -338,7 +336,8 @@ void writePicture(Canvas& canvas, PictureFormat format, PictureSink& sink) {
     if (status == CAIRO_STATUS_SUCCESS) {
         if (format == PictureFormat::png) {
             cairo_surface_flush(canvas.surface());
-            status = cairo_surface_write_to_png_stream(canvas.surface(), &PictureSink::write, &sink);
+            status =
+                cairo_surface_write_to_png_stream(canvas.surface(), &PictureSink::write, &sink);
         } else {
             cairo_surface_finish(canvas.surface());
             status = cairo_surface_status(canvas.surface());
@@ -412,10 +411,11 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
         return result;
     }
 
-    const double margin =
-        boardMargin(survey.extent.maxX - survey.extent.minX, survey.extent.maxY - survey.extent.minY);
-    const Board board{std::floor(survey.extent.minX) - margin, std::floor(survey.extent.minY) - margin,
-                      std::ceil(survey.extent.maxX) + margin, std::ceil(survey.extent.maxY) + margin};
+    const double margin = boardMargin(survey.extent.maxX - survey.extent.minX,
+                                      survey.extent.maxY - survey.extent.minY);
+    const Board board{
+        std::floor(survey.extent.minX) - margin, std::floor(survey.extent.minY) - margin,
+        std::ceil(survey.extent.maxX) + margin, std::ceil(survey.extent.maxY) + margin};
     PageLayout page = layOutPanels(board, panelCount, request.width, request.pixelsPerMil);
     for (int i = 0; i < panelCount; ++i) {
         page.panels[static_cast<std::size_t>(i)].layer = layers[i];

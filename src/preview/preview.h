@@ -72,8 +72,8 @@ struct Panel {
     double top = 0;
     double width = 0;
     double height = 0;
-    double scale = 1;        // picture units per mil
-    double minX = 0;         // the design point at the area's top left corner
+    double scale = 1;  // picture units per mil
+    double minX = 0;   // the design point at the area's top left corner
     double maxY = 0;
     std::int64_t cutOuts = 0;       // primitives of the plane drawn as copper removed
     std::int64_t sourceCopper = 0;  // primitives drawn as copper over it
@@ -85,8 +85,8 @@ struct Panel {
 struct PreviewResult {
     int width = 0;  // of the picture
     int height = 0;
-    std::array<Panel, 2> panels{};  // ground first
-    int panelCount = 0;             // 0: neither plane holds anything, and the picture says so
+    std::array<Panel, 2> panels{};    // ground first
+    int panelCount = 0;               // 0: neither plane holds anything, and the picture says so
     std::int64_t damagedRecords = 0;  // records that could not be read, and were not drawn
 };
 

@@ -25,8 +25,7 @@ void stroke(cairo_t* cr, double width) {
 
 void disc(cairo_t* cr, const Panel& panel, double x, double y, double radius) {
     cairo_new_path(cr);
-    cairo_arc(cr, panel.pictureX(x), panel.pictureY(y), radius * panel.scale, 0,
-              4 * quarterTurn);
+    cairo_arc(cr, panel.pictureX(x), panel.pictureY(y), radius * panel.scale, 0, 4 * quarterTurn);
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -74,8 +73,9 @@ Bounds boundsOf(const pcbfile::ArcRecord& arc) {
 }
 Bounds boundsOf(const pcbfile::TrackRecord& track) {
     const double half = track.width / 2.0;
-    return {std::min<double>(track.x1, track.x2) - half, std::min<double>(track.y1, track.y2) - half,
-            std::max<double>(track.x1, track.x2) + half, std::max<double>(track.y1, track.y2) + half};
+    return {
+        std::min<double>(track.x1, track.x2) - half, std::min<double>(track.y1, track.y2) - half,
+        std::max<double>(track.x1, track.x2) + half, std::max<double>(track.y1, track.y2) + half};
 }
 Bounds boundsOf(const pcbfile::ViaRecord& via) {
     return around(via.x, via.y, via.size / 2.0, via.size / 2.0);
