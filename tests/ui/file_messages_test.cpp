@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -50,7 +51,7 @@ private slots:
     void answerNoKeepsTheInput();
     void answerYesThenCancelLeavesNoInput();
     void fileDialogFiltersAndExtension();
-    void fileDialogKeepsItsSettingsInTheTestHome();
+    void fileDialogAndRunWriteNothingUnderHome();
 };
 
 void FileMessagesTest::initTestCase() {
@@ -288,23 +289,39 @@ void FileMessagesTest::fileDialogFiltersAndExtension() {
     QCOMPARE(dialog.currentInputPath(), folder.path(QStringLiteral("lower.pcb")).toStdString());
 }
 
-// The dialog tests run with a home of their own (see CMakeLists.txt): what the
-// file dialog remembers goes there, not into the home of whoever runs them.
-void FileMessagesTest::fileDialogKeepsItsSettingsInTheTestHome() {
+// The program keeps no settings: choosing a design in the file dialog and
+// running leaves the home exactly as the fixture made it (see CMakeLists.txt),
+// four empty folders, although Qt's file dialog would keep its history and
+// last folder there.
+void FileMessagesTest::fileDialogAndRunWriteNothingUnderHome() {
     const QString home = QStringLiteral(CUPRENA_TEST_HOME);
     QCOMPARE(QDir::homePath(), home);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QCOMPARE(config, home + QStringLiteral("/config"));
-    const QString settings = config + QStringLiteral("/QtProject.conf");
-    QFile::remove(settings);
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+             home + QStringLiteral("/config"));
 
     TestFolder folder;
     const QString input = folder.write(QStringLiteral("board.pcb"), goodDesign);
     ModalDriver driver;
-    CPlaneDlg dialog;
-    driver.run(dialog, [&] { openDesign(driver, dialog, input); });
+    {
+        CPlaneDlg dialog;
+        driver.run(dialog, [&] {
+            openDesign(driver, dialog, input);
+            clickControl(dialog, planeControl::run);
+        });
+    }
     QCOMPARE(driver.problems(), QStringList());
-    QVERIFY(QFile::exists(settings));
+    QVERIFY(folder.exists(QStringLiteral("_oard.pcb")));
+
+    QStringList found;
+    QDirIterator walk(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        found << QDir(home).relativeFilePath(walk.next());
+    }
+    found.sort();
+    const QStringList fixture{QStringLiteral("cache"), QStringLiteral("config"),
+                              QStringLiteral("data"), QStringLiteral("runtime")};
+    QVERIFY2(found == fixture, qPrintable(QStringLiteral("in the home: ") + found.join(u' ')));
 }
 
 QTEST_MAIN(FileMessagesTest)

@@ -1,7 +1,7 @@
 # cmake -Dhome=<folder> -P fresh_home.cmake
 # An empty home for one dialog test program. The test points HOME and the XDG
-# folders here, so what Qt keeps (the file dialog's settings, caches) never
-# lands in the home of whoever runs the tests, and no run sees the last one's.
+# folders here, so a test can see that the dialog writes nothing under a home,
+# and whatever Qt might keep never lands in the home of whoever runs the tests.
 file(REMOVE_RECURSE "${home}")
 file(MAKE_DIRECTORY "${home}/config" "${home}/cache" "${home}/data" "${home}/runtime")
 # Qt refuses a runtime folder that others may enter.

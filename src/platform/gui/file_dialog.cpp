@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 #include <QStringList>
 
 #include "platform/gui/message_box.h"
@@ -42,7 +43,24 @@ std::vector<FileFilter> parseFileFilters(std::string_view filter) {
 CFileDialog::CFileDialog(std::string_view filter, std::string defaultExtension)
     : filters_(parseFileFilters(filter)), defaultExtension_(std::move(defaultExtension)) {}
 
+namespace {
+
+// Qt's file dialog reads its history and last folder from the user's
+// QtProject.conf and writes them back when it closes, but the program keeps
+// no settings. Nothing can be made under /dev/null, not even by root, so with
+// the user's settings there the dialog starts as on a fresh account and
+// leaves the home untouched. Within one run it still remembers the last
+// folder, which Qt keeps in memory.
+void keepQtSettingsOutOfHome() {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+}
+
+}  // namespace
+
 bool CFileDialog::runModal() {
+    keepQtSettingsOutOfHome();
     QWidget* owner = activeOwnerWindow();
     QFileDialog dialog(owner, QStringLiteral("Open"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
