@@ -1,8 +1,24 @@
+#include <cstdio>
+
 #include "ui/plane_app.h"
 
 // The one application object: the platform finds it and runs it.
 CPlaneApp theApp;
 
 int main(int argc, char** argv) {
+    if (!displayAvailable(argc, argv)) {
+        // Qt would abort with words about platform plugins; say what is
+        // missing and what works without it.
+        const QByteArray name =
+            titleFromExecutablePath(QString::fromLocal8Bit(argc > 0 ? argv[0] : "cuprena"))
+                .toLocal8Bit();
+        std::fprintf(stderr,
+                     "%s: this dialog needs a graphical display, and there is none (neither "
+                     "DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "%s: cuprena-cli does the same conversion without one: see "
+                     "'cuprena-cli --help'.\n",
+                     name.constData(), name.constData());
+        return 1;
+    }
     return CWinApp::runPlatform(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The application object, and the title that every message box takes from the
 // executable's name.
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -28,6 +29,8 @@ private slots:
     void renamedExecutableNamesItsMessageBoxes_data();
     void renamedExecutableNamesItsMessageBoxes();
     void messageBoxTitle();
+    void startsOnlyWhereItCanShowItself_data();
+    void startsOnlyWhereItCanShowItself();
 };
 
 // The dialog runs once, modally, and its end closes the input at once.
@@ -126,6 +129,74 @@ void AppTest::messageBoxTitle() {
     QCOMPARE(driver.problems(), QStringList());
     QCOMPARE(shown.text, QStringLiteral("Input file is not an Easytrax or Autotrax file."));
     QCOMPARE(shown.title, expected);
+}
+
+void AppTest::startsOnlyWhereItCanShowItself_data() {
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("no display") << QStringList() << QStringList() << false;
+    QTest::newRow("empty display variables")
+        << QStringList{QStringLiteral("DISPLAY="), QStringLiteral("WAYLAND_DISPLAY=")}
+        << QStringList() << false;
+    QTest::newRow("a platform option without its name")
+        << QStringList() << QStringList{QStringLiteral("-platform")} << false;
+    QTest::newRow("offscreen by variable")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << QStringList() << true;
+    QTest::newRow("offscreen by option")
+        << QStringList() << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")}
+        << true;
+}
+
+// The real program, without a display or on the offscreen platform. Without
+// one it explains itself and ends at once; with one it loads its platform and
+// waits in the dialog until it is ended here.
+void AppTest::startsOnlyWhereItCanShowItself() {
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, starts);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    for (const QString& variable : variables) {
+        const auto equals = variable.indexOf(u'=');
+        environment.insert(variable.left(equals), variable.mid(equals + 1));
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(CUPRENA_DIALOG_PROGRAM), arguments);
+    QVERIFY(child.waitForStarted());
+
+    if (!starts) {
+        QVERIFY(child.waitForFinished(60000));
+        const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QCOMPARE(errors,
+                 QStringLiteral("cuprena: this dialog needs a graphical display, and there is none "
+                                "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                                "cuprena: cuprena-cli does the same conversion without one: see "
+                                "'cuprena-cli --help'.\n"));
+        return;
+    }
+    // The offscreen platform's plugin in the program's memory shows that Qt
+    // started on it; the dialog then keeps the program running.
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(child.processId());
+    bool platformLoaded = false;
+    for (QDeadlineTimer deadline(60000); !platformLoaded && !deadline.hasExpired();) {
+        QFile file(maps);
+        platformLoaded = file.open(QIODevice::ReadOnly) && file.readAll().contains("libqoffscreen");
+        if (!platformLoaded) {
+            QVERIFY2(!child.waitForFinished(100),
+                     qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
+        }
+    }
+    QVERIFY(platformLoaded);
+    QVERIFY2(!child.waitForFinished(500),
+             qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
+    child.kill();
+    QVERIFY(child.waitForFinished());
 }
 
 QTEST_MAIN(AppTest)

@@ -39,3 +39,9 @@ private:
 
 // "/usr/local/bin/cuprena" gives "cuprena", "tools/planes.bin" gives "planes".
 QString titleFromExecutablePath(const QString& path);
+
+// True when the platform has somewhere to show windows: DISPLAY or
+// WAYLAND_DISPLAY is set, or a platform is named by QT_QPA_PLATFORM or by a
+// "-platform NAME" argument. Without one, runPlatform() would abort the
+// program, so a caller asks first.
+bool displayAvailable(int argc, char** argv);
