@@ -1,0 +1,205 @@
+// cuprena-cli --preview as a program: the picture's format, usage errors, a
+// picture that cannot be written, outputs that cannot be read back, a design
+// with nothing to show.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "preview_support.h"
+#include "support/run_cli.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A track on the top layer and a multi-layer pad, so that the default
+// settings put something on the ground plane.
+const std::string board =
+    designOf("FT\n1000 1000 1400 1000 20 1\nFP\n1500 1000 60 60 1 30 1 13\n1\n");
+
+std::string pdfText(const std::string& pdf) {
+    const CliRun run = runProgram("/usr/bin/pdftotext", {pdf, "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+}
+
+TEST(PreviewCommandLine, ThePictureTakesTheFormatOfItsExtension) {
+    const struct {
+        const char* picture;
+        std::string_view begins;
+    } cases[] = {
+        {"planes.png", "\x89PNG\r\n"},
+        {"planes.PNG", "\x89PNG\r\n"},
+        {"planes.svg", "<?xml"},
+        {"planes.Pdf", "%PDF-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ScratchFolder folder;
+        const std::string input = folder.write("board.pcb", board);
+        const CliRun run = runCli({"--preview", folder.at(c.picture), input});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(bytesOf(folder.at(c.picture)).starts_with(c.begins));
+        EXPECT_TRUE(fs::exists(folder.at("_oard.pcb")));
+    }
+}
+
+TEST(PreviewCommandLine, APngIsAsWideAsAskedAndAnExistingOneIsReplacedKeepingItsPermissions) {
+    ScratchFolder folder;
+    const std::string input = folder.write("board.pcb", board);
+    const std::string picture = folder.write("planes.png", "an older picture");
+    ASSERT_EQ(::chmod(picture.c_str(), 0640), 0);
+    const CliRun run = runCli({"--preview", picture, "--preview-width=640", input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const PngPicture png(picture);
+    ASSERT_TRUE(png.loaded());
+    EXPECT_EQ(png.width(), 640);
+    EXPECT_GT(png.planeCopperPixels(), 0);
+    EXPECT_EQ(fs::status(picture).permissions(), fs::perms(0640));
+    EXPECT_EQ(entryCount(folder.path()), 3u) << "no temporary file is left";
+}
+
+TEST(PreviewCommandLine, BadPicturesAndWidthsAreUsageErrorsAndNothingIsWritten) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--preview", "planes.jpg"}, "--preview: 'planes.jpg' does not end in .png, .svg or .pdf"},
+        {{"--preview", "planes"}, "--preview: 'planes' does not end in .png, .svg or .pdf"},
+        {{"--preview", "png"}, "--preview: 'png' does not end in .png, .svg or .pdf"},
+        {{"--ground", "6", "--preview"}, "--preview needs a value"},
+        {{"--preview", "p.png", "--preview-width", "99"},
+         "--preview-width: '99' is not a whole number of pixels from 100 to 8000"},
+        {{"--preview", "p.png", "--preview-width=8001"},
+         "--preview-width: '8001' is not a whole number of pixels from 100 to 8000"},
+        {{"--preview", "p.png", "--preview-width", "1e3"},
+         "--preview-width: '1e3' is not a whole number of pixels from 100 to 8000"},
+        {{"--preview-width", "800"},
+         "--preview-width: there is no --preview picture to give it to"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScratchFolder folder;
+        folder.write("board.pcb", board);
+        std::vector<std::string> arguments = {"board.pcb"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CliRun run = runCli(arguments, folder.path().string());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "cuprena-cli: " + c.message +
+                               "\nTry 'cuprena-cli --help' for more information.\n");
+        EXPECT_EQ(entryCount(folder.path()), 1u);
+    }
+}
+
+TEST(PreviewCommandLine, APictureOverTheInputOrTheOutputIsRefusedBeforeAnythingIsWritten) {
+    ScratchFolder folder;
+    folder.write("board.png", board);
+    const CliRun overOutput =
+        runCli({"-o", "out.png", "--preview", "out.png", "board.png"}, folder.path().string());
+    EXPECT_EQ(overOutput.status, 2);
+    EXPECT_EQ(overOutput.err,
+              "cuprena-cli: out.png: the preview would be written over the input or the output "
+              "design\n");
+    const CliRun overInput =
+        runCli({"--preview", folder.at("board.png"), "board.png"}, folder.path().string());
+    EXPECT_EQ(overInput.status, 2);
+    EXPECT_EQ(entryCount(folder.path()), 1u);
+    EXPECT_EQ(bytesOf(folder.at("board.png")), board);
+}
+
+TEST(PreviewCommandLine, APictureThatCannotBeWrittenIsAFileErrorAndTheOutputIsComplete) {
+    ScratchFolder reference;
+    ASSERT_EQ(runCli({reference.write("board.pcb", board)}).status, 0);
+    const std::string expectedOutput = bytesOf(reference.at("_oard.pcb"));
+
+    const struct {
+        const char* name;
+        std::string picture;  // in the scratch folder
+        std::string cause;
+    } cases[] = {
+        {"missing folder", "missing/planes.png", "bad path (No such file or directory).  Code: 3."},
+        {"a folder", "folder.png", "access denied (Is a directory).  Code: 5."},
+        {"a full disk", "full.png", "disk full (No space left on device).  Code: 13."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string input = folder.write("board.pcb", board);
+        fs::create_directory(folder.at("folder.png"));
+        fs::create_symlink("/dev/full", folder.at("full.png"));
+        const std::string picture = folder.at(c.picture);
+        const CliRun run = runCli({"--preview", picture, input});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "cuprena-cli: " + picture + ": Error writing the preview: " + c.cause + "\n");
+        EXPECT_EQ(bytesOf(folder.at("_oard.pcb")), expectedOutput);
+        EXPECT_EQ(entryCount(folder.path()), 4u) << "no temporary file is left";
+    }
+}
+
+// An output that is a device cannot be read back: the preview is drawn from
+// a second conversion, and shows the same.
+TEST(PreviewCommandLine, AnOutputThatIsADeviceIsPreviewedAllTheSame) {
+    ScratchFolder folder;
+    const std::string input = folder.write("board.pcb", board);
+    const std::vector<std::string> planes = {"--power", "1", "--ground-pads-vias"};
+    auto arguments = planes;
+    arguments.insert(arguments.end(),
+                     {"-o", folder.at("out.pcb"), "--preview", folder.at("from-file.png"), input});
+    ASSERT_EQ(runCli(arguments).status, 0);
+    arguments = planes;
+    arguments.insert(arguments.end(),
+                     {"-o", "/dev/null", "--preview", folder.at("from-device.png"), input});
+    const CliRun run = runCli(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(bytesOf(folder.at("from-device.png")), bytesOf(folder.at("from-file.png")));
+}
+
+TEST(PreviewCommandLine, ADesignWithNothingOnEitherPlaneGivesAPictureThatSaysSo) {
+    ScratchFolder folder;
+    const std::string input = folder.write("board.pcb", board);
+    const CliRun run = runCli({"--ground", "off", "--preview", folder.at("planes.pdf"), input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(pdfText(folder.at("planes.pdf"))
+                  .find("Nothing on the ground plane (layer 9) or the power plane (layer 10)"),
+              std::string::npos);
+}
+
+// Opened by another program's reader: one page, both panels with their
+// titles, plane copper drawn.
+TEST(PreviewCommandLine, APdfOpensWithItsPanels) {
+    ScratchFolder folder;
+    const std::string input = folder.write(
+        "DEMO.PCB", bytesOf(fs::path(CUPRENA_TEST_DATA_DIR) / "corpus" / "real" / "DEMO.PCB"));
+    const CliRun run = runCli({"--ground", "1", "--power", "6", "--power-enlargement", "20",
+                               "--ground-pads-vias", "--preview", folder.at("planes.pdf"), input});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const CliRun info = runProgram("/usr/bin/pdfinfo", {folder.at("planes.pdf")});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+
+    const std::string text = pdfText(folder.at("planes.pdf"));
+    for (const char* expected :
+         {"DEMO.PCB", "Ground plane (layer 9) from Top Layer, clearance 10 mil, pads and vias",
+          "Power plane (layer 10) from Bottom Layer, clearance 20 mil", "mil", "mm"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+    }
+
+    const CliRun render = runProgram(
+        "/usr/bin/pdftoppm",
+        {"-png", "-r", "36", "-singlefile", folder.at("planes.pdf"), folder.at("rendered")});
+    ASSERT_EQ(render.status, 0) << render.err;
+    const PngPicture rendered(folder.at("rendered.png"));
+    ASSERT_TRUE(rendered.loaded());
+    EXPECT_GT(rendered.planeCopperPixels(), rendered.width() * rendered.height() / 4);
+}
+
+}  // namespace

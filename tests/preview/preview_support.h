@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "planes/plane_options.h"
+#include "preview/preview.h"
+#include "support/scratch_folder.h"
+
+// A design of the given lines, each ended with LF here and with CR LF on
+// disk, between the header line and "ENDPCB". A first line feed is dropped,
+// so that a raw string may begin on a line of its own.
+std::string designOf(std::string_view lines);
+
+// Runs the pass over `design` with `options` and draws the planes of its
+// output into `picture` (a name in `folder`) at `pixelsPerMil` (0: fit the
+// default width), with titles for those options.
+preview::PreviewResult convertAndDraw(const ScratchFolder& folder, std::string_view design,
+                                      const PlaneOptions& options, const std::string& picture,
+                                      double pixelsPerMil = 1);
+
+// What a pixel of a preview shows.
+enum class Seen { planeCopper, cleared, sourceCopper, background, other };
+const char* nameOf(Seen seen);
+
+// A PNG read back into memory.
+class PngPicture {
+public:
+    explicit PngPicture(const std::string& path);
+    ~PngPicture();
+    PngPicture(const PngPicture&) = delete;
+    PngPicture& operator=(const PngPicture&) = delete;
+
+    bool loaded() const;
+    int width() const;
+    int height() const;
+    // The pixel's colour, 0xRRGGBB.
+    std::uint32_t rgb(int x, int y) const;
+    // What the pixel that holds a design point of a panel shows.
+    Seen at(const preview::Panel& panel, double x, double y) const;
+    // How many pixels show plane copper.
+    std::int64_t planeCopperPixels() const;
+
+private:
+    cairo_surface_t* surface_;
+};
