@@ -1,5 +1,8 @@
+#include <QByteArray>
+#include <QString>
 #include <cstdio>
 
+#include "platform/gui/win_app.h"
 #include "ui/plane_app.h"
 
 // The one application object: the platform finds it and runs it.
