@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <string_view>
@@ -132,21 +133,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return parsed;
     };
     bool optionsEnded = false;
-    bool haveInput = false;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
         if (!isOption) {
-            if (haveInput) {
-                return fail("only one input design may be given; " + quoted(argument) +
-                            " is a second one");
-            }
             if (argument.empty()) {
                 return fail("the input file name is empty");
             }
-            options.inputPath = std::string(argument);
-            haveInput = true;
+            options.inputPaths.emplace_back(argument);
             continue;
         }
         if (argument == "--") {
@@ -175,6 +170,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument.starts_with("-o")) {
             name = "--output";
             shownName = "-o";
+            // "-o=x.pcb" would otherwise write a file named "=x.pcb".
+            if (argument.starts_with("-o=")) {
+                return fail("-o takes its file as the next word or right behind it (-o " +
+                            std::string(argument.substr(3)) + ", -o" +
+                            std::string(argument.substr(3)) +
+                            " or --output=" + std::string(argument.substr(3)) + "), not after '='");
+            }
             if (argument.size() > 2) {
                 value = argument.substr(2);
             }
@@ -203,8 +205,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             return fail(std::move(error));
         }
     }
-    if (!haveInput) {
+    const auto& inputs = options.inputPaths;
+    if (inputs.empty()) {
         return fail("no input design given");
+    }
+    if (std::count(inputs.begin(), inputs.end(), "-") > 1) {
+        return fail("standard input ('-') can be read only once");
+    }
+    if (inputs.size() > 1 && options.outputPath) {
+        return fail("-o names one output, but " + std::to_string(inputs.size()) +
+                    " inputs were given; without -o each is written beside itself");
+    }
+    if (inputs.size() > 1 && options.previewPath) {
+        return fail("--preview draws one design, but " + std::to_string(inputs.size()) +
+                    " inputs were given");
     }
     if (options.previewWidth && !options.previewPath) {
         return fail("--preview-width: there is no --preview picture to give it to");

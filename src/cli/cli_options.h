@@ -12,8 +12,9 @@ inline constexpr const char* programName = "cuprena-cli";
 // What one command line asks for.
 struct CliOptions {
     PlaneOptions planes = firstRunOptions();
-    std::string inputPath;
-    std::optional<std::string> outputPath;   // none: the "_" name beside the input
+    std::vector<std::string> inputPaths;  // "-" is standard input
+    std::optional<std::string>
+        outputPath;  // none: the "_" name beside the input; "-" standard output
     std::optional<std::string> previewPath;  // a picture of the planes to draw, if any
     preview::PictureFormat previewFormat = preview::PictureFormat::png;
     std::optional<int> previewWidth;

@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
 
+#include "cli/standard_streams.h"
+#include "cli/temporary_folder.h"
 #include "files/conversion.h"
 #include "files/design_files.h"
 #include "planes/build_planes.h"
@@ -31,32 +34,6 @@ bool sameFile(const std::string& a, const std::string& b) {
                       first.st_ino == second.st_ino);
 }
 
-// A folder of its own for the design that a preview is drawn from when the
-// output cannot be read back (a device or a pipe), removed at the end.
-class PreviewFolder {
-public:
-    PreviewFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "cuprena-preview-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            const int error = errno;
-            throw CFileException(causeFromErrno(error, pattern), error, pattern);
-        }
-        path_ = pattern;
-    }
-    ~PreviewFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    PreviewFolder(const PreviewFolder&) = delete;
-    PreviewFolder& operator=(const PreviewFolder&) = delete;
-
-    std::string design() const { return (path_ / "design.pcb").string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 preview::PlaneSource planeSource(std::int32_t build, std::int32_t source, std::int32_t enlargement,
                                  std::int32_t padsAndVias) {
     return {build != 0, source, enlargement, padsAndVias != 0};
@@ -65,14 +42,14 @@ preview::PlaneSource planeSource(std::int32_t build, std::int32_t source, std::i
 // Draws the planes of the design just converted. A regular output is read
 // back; an output that is a device or a pipe cannot be, so the conversion is
 // run a second time, from the input still held, into a temporary file.
-int drawPlanesPreview(const CliOptions& options, CStdioFile& input, const std::string& outputPath,
-                      bool outputIsFile, std::ostream& messages) {
+int drawPlanesPreview(const CliOptions& options, const std::string& designName, CStdioFile& input,
+                      const std::string& outputPath, bool outputIsFile, std::ostream& messages) {
     const std::string& picture = *options.previewPath;
     preview::PreviewRequest request;
     request.picturePath = picture;
     request.format = options.previewFormat;
     request.width = options.previewWidth.value_or(preview::defaultWidth);
-    request.designName = std::filesystem::path(options.inputPath).filename().string();
+    request.designName = designName;
     const PlaneOptions& planes = options.planes;
     request.ground = planeSource(planes.buildGround, planes.groundSource, planes.groundEnlargement,
                                  planes.groundPadsAndVias);
@@ -84,12 +61,12 @@ int drawPlanesPreview(const CliOptions& options, CStdioFile& input, const std::s
             design.open(outputPath, CStdioFile::Mode::read);
             preview::drawPreview(design, request);
         } else {
-            const PreviewFolder folder;
+            const TemporaryFolder folder;
             CStdioFile copy;
-            copy.open(folder.design(), CStdioFile::Mode::write);
+            copy.open(folder.at("design.pcb"), CStdioFile::Mode::write);
             BuildPlanes(input, copy, planes);
             copy.close();
-            design.open(folder.design(), CStdioFile::Mode::read);
+            design.open(folder.at("design.pcb"), CStdioFile::Mode::read);
             preview::drawPreview(design, request);
         }
     } catch (const CFileException& failure) {
@@ -110,45 +87,105 @@ int drawPlanesPreview(const CliOptions& options, CStdioFile& input, const std::s
 
 }  // namespace
 
-int runConversion(const CliOptions& options, std::ostream& messages) {
-    const std::string outputPath = options.outputPath.value_or(outputPathFor(options.inputPath));
-    if (options.previewPath && (sameFile(*options.previewPath, options.inputPath) ||
-                                sameFile(*options.previewPath, outputPath))) {
+int runConversion(const CliOptions& options, const std::string& inputArgument,
+                  std::ostream& messages) {
+    // "-" stands for a standard stream: the design is spooled from standard
+    // input into a file, and written to standard output only once it is whole.
+    const bool fromStandardInput = inputArgument == standardStream;
+    const bool toStandardOutput =
+        options.outputPath ? *options.outputPath == standardStream : fromStandardInput;
+    std::optional<TemporaryFolder> scratch;
+    std::string inputPath = inputArgument;
+    std::string outputPath =
+        options.outputPath.value_or(fromStandardInput ? "" : outputPathFor(inputArgument));
+    try {
+        if (fromStandardInput || toStandardOutput) {
+            scratch.emplace();
+        }
+        if (fromStandardInput) {
+            inputPath = scratch->at("input.pcb");
+            spoolStandardInput(inputPath);
+        }
+    } catch (const CFileException& e) {
+        report(messages, e.fileName(), "Error reading standard input: " + e.causeText());
+        return exitFileError;
+    }
+    if (toStandardOutput) {
+        outputPath = scratch->at("output.pcb");
+    }
+    // Messages name what the user named, not the files behind "-".
+    const auto shown = [&](const std::string& path) -> std::string {
+        if (path == inputPath) {
+            return inputArgument;
+        }
+        return path == outputPath && toStandardOutput ? standardStream : path;
+    };
+
+    if (options.previewPath &&
+        (sameFile(*options.previewPath, inputPath) || sameFile(*options.previewPath, outputPath))) {
         report(messages, *options.previewPath,
                "the preview would be written over the input or the output design");
         return exitUsageError;
     }
-    DesignFileResult input = openInputDesign(options.inputPath);
+    DesignFileResult input = openInputDesign(inputPath);
     if (!input) {
-        report(messages, options.inputPath, input.message);
+        report(messages, inputArgument, input.message);
         return exitFileError;
     }
     DesignFileResult output = openOutputDesign(outputPath, OutputKind::anyFile);
     if (!output) {
-        report(messages, outputPath, output.message);
+        report(messages, shown(outputPath), output.message);
         return exitFileError;
     }
     const bool outputIsFile = output.file->replacesWhole();
     const ConversionResult result =
         convertDesign(*input.file, output.file, options.planes, [&](const DamagedRecord& record) {
-            report(messages, options.inputPath, "warning: " + describeDamage(record));
+            report(messages, inputArgument, "warning: " + describeDamage(record));
         });
+    const std::string fate = toStandardOutput ? "Nothing was written to standard output."
+                                              : outputFateText(outputPath, result);
     switch (result.outcome) {
         case ConversionResult::Outcome::done:
             break;
         case ConversionResult::Outcome::inputChanged:
-            report(messages, options.inputPath,
-                   "The input file has changed since it was opened.  " +
-                       outputFateText(outputPath, result));
+            report(messages, inputArgument,
+                   "The input file has changed since it was opened.  " + fate);
             return exitFileError;
         case ConversionResult::Outcome::failed:
-            report(messages, result.failedFile,
-                   "Error during the run: " + result.failure + "  " +
-                       outputFateText(outputPath, result));
+            report(messages, shown(result.failedFile),
+                   "Error during the run: " + result.failure + "  " + fate);
             return exitFileError;
     }
+    if (toStandardOutput) {
+        try {
+            copyToStandardOutput(outputPath);
+        } catch (const CFileException& e) {
+            report(messages, shown(e.fileName()),
+                   "Error writing standard output: " + e.causeText());
+            return exitFileError;
+        }
+    }
     if (options.previewPath) {
-        return drawPlanesPreview(options, *input.file, outputPath, outputIsFile, messages);
+        const std::string designName =
+            fromStandardInput ? "standard input"
+                              : std::filesystem::path(inputArgument).filename().string();
+        return drawPlanesPreview(options, designName, *input.file, outputPath, outputIsFile,
+                                 messages);
     }
     return exitDone;
+}
+
+int moreSerious(int a, int b) {
+    // A usage error over a file error over damaged records over success.
+    constexpr int rank[] = {0, 2, 3, 1};
+    const auto of = [&](int status) { return status >= 0 && status <= 3 ? rank[status] : 4; };
+    return of(a) >= of(b) ? a : b;
+}
+
+int runConversions(const CliOptions& options, std::ostream& messages) {
+    int status = exitDone;
+    for (const std::string& input : options.inputPaths) {
+        status = moreSerious(status, runConversion(options, input, messages));
+    }
+    return status;
 }

@@ -8,6 +8,7 @@
 inline constexpr int exitDone = 0;
 inline constexpr int exitFileError = 1;
 inline constexpr int exitUsageError = 2;
+inline constexpr int exitDamaged = 3;  // --check found damaged records
 
 // Converts one design as the dialog's Run does: holds the input without
 // sharing after checking its first line, creates the output, runs the pass
@@ -17,4 +18,14 @@ inline constexpr int exitUsageError = 2;
 // exitFileError (a preview that could not be written included: the output is
 // complete all the same) or exitUsageError (a preview that would be written
 // over the input or the output).
-int runConversion(const CliOptions& options, std::ostream& messages);
+// INPUT "-" is standard input and OUTPUT "-" standard output (so is the
+// output of standard input when -o is not given).
+int runConversion(const CliOptions& options, const std::string& input, std::ostream& messages);
+
+// Converts every input of the command line in turn, each beside itself; one
+// that fails does not stop the others. Returns the most serious status: a
+// usage error, then a file error, then damaged records, then done.
+int runConversions(const CliOptions& options, std::ostream& messages);
+
+// The more serious of two exit statuses, in that order.
+int moreSerious(int a, int b);

@@ -21,5 +21,5 @@ int main(int argc, char** argv) {
         std::cout << programName << ' ' << CUPRENA_VERSION << '\n';
         return exitDone;
     }
-    return runConversion(parsed.options, std::cerr);
+    return runConversions(parsed.options, std::cerr);
 }

@@ -28,7 +28,7 @@ TEST(CommandLine, DefaultsAreThoseOfANewDialogsFirstRun) {
     EXPECT_EQ(p.powerEnlargement, 10);
     EXPECT_EQ(p.groundPadsAndVias, 0);
     EXPECT_EQ(p.powerPadsAndVias, 0);
-    EXPECT_EQ(parsed.options.inputPath, "in.pcb");
+    EXPECT_EQ(parsed.options.inputPaths, std::vector<std::string>{"in.pcb"});
     EXPECT_FALSE(parsed.options.outputPath);
 }
 
@@ -41,7 +41,7 @@ PlaneOptions defaultsWith(void (*change)(PlaneOptions&)) {
 struct Accepted {
     std::vector<std::string> arguments;
     PlaneOptions planes;
-    std::string input;
+    std::vector<std::string> inputs;
     std::string output;  // empty: none given
 };
 
@@ -58,7 +58,7 @@ TEST_P(AcceptedCommandLine, GivesTheseSettings) {
 
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_TRUE(parsed.options.planes == GetParam().planes);
-    EXPECT_EQ(parsed.options.inputPath, GetParam().input);
+    EXPECT_EQ(parsed.options.inputPaths, GetParam().inputs);
     EXPECT_EQ(parsed.options.outputPath.value_or(""), GetParam().output);
 }
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Accepted{{"--ground", "off", "a.pcb"},
                  defaultsWith([](PlaneOptions& o) { o.buildGround = 0; }),
-                 "a.pcb",
+                 {"a.pcb"},
                  ""},
         Accepted{{"--power=6", "--ground", "3", "a.pcb"},
                  defaultsWith([](PlaneOptions& o) {
@@ -75,25 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
                      o.powerSource = 6;
                      o.groundSource = 3;
                  }),
-                 "a.pcb",
+                 {"a.pcb"},
                  ""},
         Accepted{{"a.pcb", "--ground-enlargement", "0", "--power-enlargement=100"},
                  defaultsWith([](PlaneOptions& o) {
                      o.groundEnlargement = 0;
                      o.powerEnlargement = 100;
                  }),
-                 "a.pcb",
+                 {"a.pcb"},
                  ""},
         Accepted{{"--ground-enlargement", "007", "a.pcb"},
                  defaultsWith([](PlaneOptions& o) { o.groundEnlargement = 7; }),
-                 "a.pcb",
+                 {"a.pcb"},
                  ""},
         Accepted{{"--ground-pads-vias", "--power-pads-vias", "a.pcb"},
                  defaultsWith([](PlaneOptions& o) {
                      o.groundPadsAndVias = 1;
                      o.powerPadsAndVias = 1;
                  }),
-                 "a.pcb",
+                 {"a.pcb"},
                  ""},
         // The last word on a setting wins; "off" then a layer turns it on again.
         Accepted{{"--ground", "2", "--ground", "off", "--power", "off", "--power", "4", "a.pcb"},
@@ -103,15 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
                      o.buildPower = 1;
                      o.powerSource = 4;
                  }),
-                 "a.pcb",
+                 {"a.pcb"},
                  ""},
-        Accepted{{"-o", "out.pcb", "a.pcb"}, firstRunOptions(), "a.pcb", "out.pcb"},
-        Accepted{{"-oout.pcb", "a.pcb"}, firstRunOptions(), "a.pcb", "out.pcb"},
-        Accepted{{"--output=o/x.pcb", "a.pcb"}, firstRunOptions(), "a.pcb", "o/x.pcb"},
-        Accepted{{"--output", "-dash.pcb", "a.pcb"}, firstRunOptions(), "a.pcb", "-dash.pcb"},
+        Accepted{{"-o", "out.pcb", "a.pcb"}, firstRunOptions(), {"a.pcb"}, "out.pcb"},
+        Accepted{{"-oout.pcb", "a.pcb"}, firstRunOptions(), {"a.pcb"}, "out.pcb"},
+        Accepted{{"--output=o/x.pcb", "a.pcb"}, firstRunOptions(), {"a.pcb"}, "o/x.pcb"},
+        Accepted{{"--output", "-dash.pcb", "a.pcb"}, firstRunOptions(), {"a.pcb"}, "-dash.pcb"},
         // After "--" and for "-" alone, a word is a file name.
-        Accepted{{"--", "--ground"}, firstRunOptions(), "--ground", ""},
-        Accepted{{"-"}, firstRunOptions(), "-", ""}));
+        Accepted{{"--", "--ground"}, firstRunOptions(), {"--ground"}, ""},
+        Accepted{{"-"}, firstRunOptions(), {"-"}, ""},
+        Accepted{{"-o", "-", "-"}, firstRunOptions(), {"-"}, "-"},
+        // Several inputs, each converted beside itself.
+        Accepted{{"a.pcb", "--power=3", "b.pcb", "-"},
+                 defaultsWith([](PlaneOptions& o) {
+                     o.buildPower = 1;
+                     o.powerSource = 3;
+                 }),
+                 {"a.pcb", "b.pcb", "-"},
+                 ""}));
 
 TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
     EXPECT_TRUE(parseCommandLine({"--help", "--bogus"}).options.help);

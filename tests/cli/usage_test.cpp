@@ -64,8 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{{"in.pcb", "-o"}, "-o needs a value"},
         Misuse{{"-o", "", "in.pcb"}, "-o: the output file name is empty"},
         Misuse{{}, "no input design given"}, Misuse{{"--ground", "2"}, "no input design given"},
-        Misuse{{"in.pcb", "other.pcb"},
-               "only one input design may be given; 'other.pcb' is a second one"},
+        Misuse{{"-o", "x.pcb", "in.pcb", "other.pcb"},
+               "-o names one output, but 2 inputs were given; without -o each is written "
+               "beside itself"},
+        Misuse{{"-", "in.pcb", "-"}, "standard input ('-') can be read only once"},
+        Misuse{{"-o=x.pcb", "in.pcb"},
+               "-o takes its file as the next word or right behind it (-o x.pcb, -ox.pcb or "
+               "--output=x.pcb), not after '='"},
         Misuse{{""}, "the input file name is empty"}));
 
 TEST(Help, ListsEveryOptionWithItsDefaultAndRange) {
