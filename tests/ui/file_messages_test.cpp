@@ -132,13 +132,19 @@ void FileMessagesTest::outputCannotBeOpened_data() {
     QTest::newRow("a folder of that name") << QStringLiteral("folder") << 5;
     QTest::newRow("a device of that name") << QStringLiteral("device") << 6;
     QTest::newRow("a FIFO of that name") << QStringLiteral("fifo") << 6;
+    // An input whose name begins with "_" is its own output: it is held, so
+    // it is refused and never touched.
+    QTest::newRow("the input itself") << QStringLiteral("input") << 11;
 }
 
 void FileMessagesTest::outputCannotBeOpened() {
     QFETCH(QString, obstacle);
     QFETCH(int, cause);
     TestFolder folder;
-    const QString input = folder.write(QStringLiteral("board.pcb"), goodDesign);
+    const QString input =
+        folder.write(obstacle == QStringLiteral("input") ? QStringLiteral("_oard.pcb")
+                                                         : QStringLiteral("board.pcb"),
+                     goodDesign);
     const QString output = folder.path(QStringLiteral("_oard.pcb"));
     CStdioFile holder;
     if (obstacle == QStringLiteral("held")) {
@@ -148,7 +154,7 @@ void FileMessagesTest::outputCannotBeOpened() {
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), output));
     } else if (obstacle == QStringLiteral("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
-    } else {
+    } else if (obstacle == QStringLiteral("folder")) {
         QVERIFY(QDir(folder.path({})).mkdir(QStringLiteral("_oard.pcb")));
     }
 
@@ -161,11 +167,15 @@ void FileMessagesTest::outputCannotBeOpened() {
         clickControl(dialog, planeControl::run);
         QVERIFY(!dialog.control(planeControl::run)->isEnabled());
         QVERIFY(dialog.hasInputFile());
+        QCOMPARE(dialog.currentInputPath(), input.toStdString());
         QVERIFY(!isFree(input));
     });
     QCOMPARE(driver.problems(), QStringList());
     QCOMPARE(refusal.text, QStringLiteral("Error opening file for writing.  Code: %1").arg(cause));
     checkWarningBox(refusal, ok);
+    if (obstacle == QStringLiteral("input")) {
+        QCOMPARE(folder.read(QStringLiteral("_oard.pcb")), goodDesign);
+    }
     if (obstacle == QStringLiteral("held")) {
         QCOMPARE(folder.read(QStringLiteral("_oard.pcb")), QByteArray("keep"));
     }

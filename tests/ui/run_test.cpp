@@ -68,7 +68,6 @@ private slots:
     void runMatchesThePassOnARealDesign();
     void damagedRecordsAreReportedOnce();
     void writeFailureShowsTheErrorReport();
-    void outputThatIsTheInputIsRefused();
 };
 
 // Settings changed in every kind of control, a layer choice clicked just before
@@ -205,26 +204,6 @@ void RunTest::writeFailureShowsTheErrorReport() {
     QCOMPARE(folder.read(QStringLiteral("_ull.pcb")), previous);
     QCOMPARE(QDir(folder.path({})).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("_ull.pcb"), QStringLiteral("full.pcb")}));
-}
-
-void RunTest::outputThatIsTheInputIsRefused() {
-    TestFolder folder;
-    const QString input = folder.write(QStringLiteral("_ample.pcb"), exampleInput);
-    ModalDriver driver;
-    CPlaneDlg dialog;
-    ShownMessage refusal;
-    driver.run(dialog, [&] {
-        openDesign(driver, dialog, input);
-        driver.expect(ModalDriver::answer(QMessageBox::Ok, &refusal));
-        clickControl(dialog, planeControl::run);
-        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
-        QVERIFY(dialog.hasInputFile());
-        QCOMPARE(dialog.currentInputPath(), input.toStdString());
-    });
-    QCOMPARE(driver.problems(), QStringList());
-    QCOMPARE(refusal.text, QStringLiteral("Error opening file for writing.  Code: 11"));
-    QCOMPARE(refusal.icon, QMessageBox::Warning);
-    QCOMPARE(folder.read(QStringLiteral("_ample.pcb")), exampleInput);
 }
 
 QTEST_MAIN(RunTest)
