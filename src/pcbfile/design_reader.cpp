@@ -31,6 +31,7 @@ constexpr std::array<KindInfo, 6> kinds{{
 }};
 
 constexpr std::string_view netListKeyword = "NETDEF";
+constexpr std::string_view netPinsBegin = "(";
 constexpr std::string_view netPinsEnd = ")";
 constexpr std::string_view netConnectionsBegin = "{";
 constexpr std::string_view netConnectionsEnd = "}";
@@ -101,9 +102,17 @@ bool DesignParser::line(std::string_view text, bool cut) {
         case State::componentHeader:
         case State::netName:
             if (--skip_ == 0) {
-                state_ = state_ == State::componentHeader ? State::records : State::netPins;
+                state_ = state_ == State::componentHeader ? State::records : State::netOpen;
             }
             return true;
+        case State::netOpen:
+            // Without its "(", what follows is no net list: it is read as ever.
+            if (content == netPinsBegin) {
+                state_ = State::netPins;
+                return true;
+            }
+            state_ = State::records;
+            break;
         case State::netPins:
             if (content == netPinsEnd) {
                 state_ = State::afterNet;

@@ -94,6 +94,7 @@ private:
         records,
         componentHeader,  // the lines after "COMP"
         netName,          // the two lines after "NETDEF"
+        netOpen,          // "(" opens the net's pins
         netPins,          // up to ")"
         afterNet,         // "{" may open the net's connections
         netConnections,   // up to "}"

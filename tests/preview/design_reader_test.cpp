@@ -107,7 +107,8 @@ R1
 // The six lines after "COMP" and every line of a net list are no records,
 // whatever they look like; what follows them is read again.
 TEST(DesignReader, ComponentHeadersAndNetListsAreNotRecords) {
-    // The second net has no connections; the third ends the design.
+    // The second net has no connections, the third no pins in "(" ... ")":
+    // only its two lines are passed over. The fourth ends the design.
     const auto read = readBytes(designOf(R"(
 COMP
 CT
@@ -141,6 +142,11 @@ U1-3
 FT
 1 2 3 4 5 1
 NETDEF
+VCC
+U1-1 U2-2
+FV
+7 8 9
+NETDEF
 GND
 0
 (
@@ -150,6 +156,7 @@ U2-1
     EXPECT_EQ(read.seen, (std::vector<std::string>{
                              "component pad 800 2875 62 70 1 30 4 13 '1'",
                              "free track 1 2 3 4 5 1",
+                             "free via 7 8 9",
                          }));
 }
 
