@@ -18,6 +18,7 @@
 #include "platform/stdio_file.h"
 #include "preview/layout.h"
 #include "preview/picture_file.h"
+#include "preview/png_writer.h"
 #include "preview/shapes.h"
 
 namespace preview {
@@ -335,9 +336,9 @@ void writePicture(Canvas& canvas, PictureFormat format, PictureSink& sink) {
     cairo_status_t status = cairo_status(canvas.cr());
     if (status == CAIRO_STATUS_SUCCESS) {
         if (format == PictureFormat::png) {
-            cairo_surface_flush(canvas.surface());
-            status =
-                cairo_surface_write_to_png_stream(canvas.surface(), &PictureSink::write, &sink);
+            if (!writePng(canvas.surface(), &PictureSink::write, &sink)) {
+                status = CAIRO_STATUS_PNG_ERROR;
+            }
         } else {
             cairo_surface_finish(canvas.surface());
             status = cairo_surface_status(canvas.surface());
