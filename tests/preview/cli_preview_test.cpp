@@ -172,6 +172,38 @@ TEST(PreviewCommandLine, ADesignWithNothingOnEitherPlaneGivesAPictureThatSaysSo)
               std::string::npos);
 }
 
+// A design of about `megabytes` MB: one track on the top layer, so that the
+// ground plane holds something, and overlay tracks over the same area, read
+// and measured by the preview but drawn on no panel.
+std::string overlayDesign(int megabytes) {
+    std::string lines = "FT\n1000 1000 3000 1000 20 1\n";
+    for (int i = 0; lines.size() < static_cast<std::size_t>(megabytes) << 20; ++i) {
+        const int x = 1000 + i % 2000;
+        const int y = 1000 + i / 2000 % 2000;
+        lines += "FT\n" + std::to_string(x) + " " + std::to_string(y) + " " +
+                 std::to_string(x + 5) + " " + std::to_string(y) + " 8 7\n";
+    }
+    return designOf(lines);
+}
+
+// Peak memory of cuprena-cli drawing the preview of `design`, in KiB.
+long peakKibibytes(const ScratchFolder& folder, const std::string& design) {
+    const CliRun run =
+        runProgram("/usr/bin/time", {"-f", "%M", cliPath(), "-o", "/dev/null", "--preview",
+                                     folder.at("planes.png"), folder.write("design.pcb", design)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return std::stol(run.err.substr(run.err.find_last_of('\n', run.err.size() - 2) + 1));
+}
+
+// The design is read twice, never held: a design 24 times larger, of the
+// same extent, takes no more memory to preview.
+TEST(PreviewCommandLine, MemoryIsThePicturesNotTheDesigns) {
+    ScratchFolder folder;
+    const long small = peakKibibytes(folder, overlayDesign(1));
+    const long large = peakKibibytes(folder, overlayDesign(24));
+    EXPECT_LT(large, small + 4096) << "1 MB: " << small << " KiB, 24 MB: " << large << " KiB";
+}
+
 // Opened by another program's reader: one page, both panels with their
 // titles, plane copper drawn.
 TEST(PreviewCommandLine, APdfOpensWithItsPanels) {
