@@ -34,15 +34,20 @@ PageLayout place(const Board& board, int panelCount, int width, double scale,
     const double panelWidth = board.width() * scale;
     const double panelHeight = board.height() * scale;
     const double titleHeight = std::round(titleLines * fontSize);
+    // Each panel has a column of the page to itself; a panel narrower than
+    // its column (a tall board) leaves the rest of it to its title.
+    const double column = std::max(
+        std::ceil(panelWidth),
+        std::floor((width - page.margin * (arrangement.columns + 1)) / arrangement.columns));
     double y = page.margin + std::round(headerLines * fontSize);
     double rowBottom = y;
     for (int i = 0; i < panelCount; ++i) {
-        const int column = i % arrangement.columns;
-        if (i > 0 && column == 0) {
+        const int columnIndex = i % arrangement.columns;
+        if (i > 0 && columnIndex == 0) {
             y = rowBottom + page.margin;
         }
         Panel& panel = page.panels[static_cast<std::size_t>(i)];
-        panel.left = page.margin + column * (std::ceil(panelWidth) + page.margin);
+        panel.left = page.margin + columnIndex * (column + page.margin);
         panel.top = y + titleHeight;
         panel.width = panelWidth;
         panel.height = panelHeight;
@@ -52,8 +57,9 @@ PageLayout place(const Board& board, int panelCount, int width, double scale,
         rowBottom = std::ceil(panel.top + panelHeight);
     }
     page.panelCount = panelCount;
+    page.columnWidth = column;
     page.footerTop = rowBottom + page.margin;
-    const double needed = page.margin + arrangement.columns * (std::ceil(panelWidth) + page.margin);
+    const double needed = page.margin + arrangement.columns * (column + page.margin);
     page.width = std::max(width, static_cast<int>(needed));
     page.height = static_cast<int>(std::ceil(page.footerTop + footerLines * fontSize));
     return page;

@@ -28,6 +28,7 @@ struct PageLayout {
     double headerBaseline = 0;
     std::array<Panel, 2> panels{};  // their layer, source and counts left for the caller
     int panelCount = 0;
+    double columnWidth = 0;  // of the page's part that each panel and its title take
     double footerTop = 0;
 };
 

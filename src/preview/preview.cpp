@@ -251,12 +251,14 @@ void drawFooter(cairo_t* cr, const PageLayout& page) {
     }
 }
 
-// The panel's title above it, cut off at its width, and its plane copper.
+// The panel's title above it, cut off at the width of its column, and its
+// plane copper.
 void drawPanel(cairo_t* cr, const PageLayout& page, const Panel& panel, const std::string& title) {
     setColour(cr, colour::text);
     setFont(cr, page.fontSize);
     cairo_save(cr);
-    cairo_rectangle(cr, panel.left, panel.top - 2 * page.fontSize, panel.width, 2 * page.fontSize);
+    cairo_rectangle(cr, panel.left, panel.top - 2 * page.fontSize, page.columnWidth,
+                    2 * page.fontSize);
     cairo_clip(cr);
     showText(cr, panel.left, panel.top - 0.5 * page.fontSize, title);
     cairo_restore(cr);
