@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+./scripts/install-deps.sh
 build=build/package
 cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
