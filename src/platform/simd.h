@@ -1,9 +1,38 @@
 #pragma once
 
-// Whether the vector paths are compiled. Every one has a portable scalar twin
-// that gives the same bytes; building with CUPRENA_PORTABLE compiles the twins
-// alone, so that they are tested on machines that have the vector units too.
-#if defined(__SSE2__) && !defined(CUPRENA_PORTABLE)
-#define CUPRENA_SSE2 1
-#include <emmintrin.h>
+#include <cstdint>
+
+// Which vector instructions the text files and the pass use. Every vector
+// path has a portable scalar twin that gives the same bytes. On x86-64 the
+// level is chosen at run time from what the processor offers (SSE2 is always
+// there); building with CUPRENA_PORTABLE compiles the twins alone, so that
+// they are built and tested on machines that have the vector units too.
+#if defined(__x86_64__) && !defined(CUPRENA_PORTABLE)
+#define CUPRENA_X86_KERNELS 1
+#include <immintrin.h>
 #endif
+
+enum class SimdLevel : std::uint8_t {
+    portable,  // plain C++, no vector instructions
+    sse2,      // 16 bytes at a time
+    avx2,      // 32 bytes at a time, with BMI1 and BMI2
+    avx512,    // 64 bytes at a time: AVX-512 BW, VL and VBMI2
+};
+
+// The best level that this build and this processor can run.
+SimdLevel supportedSimdLevel() noexcept;
+
+// The level in use: the supported one, unless a lower one was chosen.
+SimdLevel simdLevel() noexcept;
+
+// "portable", "sse2", "avx2", "avx512".
+const char* simdLevelName(SimdLevel level) noexcept;
+
+// Uses `level` from now on in this process, so that tests and benchmarks can
+// compare the paths. Returns false and changes nothing when the build or the
+// processor cannot run it.
+bool useSimdLevel(SimdLevel level) noexcept;
+
+// The instruction sets of each vector level, for target attributes.
+#define CUPRENA_TARGET_AVX2 "avx2,bmi,bmi2,popcnt,lzcnt"
+#define CUPRENA_TARGET_AVX512 "avx512f,avx512bw,avx512vl,avx512vbmi2,avx2,bmi,bmi2,popcnt,lzcnt"

@@ -42,10 +42,12 @@ void CStdioFile::open(const std::string& path, Mode mode) {
     }
     mode_ = mode;
     path_ = path;
-    if (!buffer_) {
-        // One more for a CR carried over from the last block, and the slack
-        // that readers of the window and appendTranslated may touch.
-        buffer_ = std::make_unique<char[]>(blockSize + 1 + windowSlack);
+    if (!buffer_ || bufferBlockSize_ != blockSize_) {
+        // Room for what a refill keeps, a CR carried over from the last block,
+        // and the slack that readers of the window and the LF expansion may
+        // touch. Not zero-filled: a small design touches only its first pages.
+        buffer_ = std::make_unique_for_overwrite<char[]>(blockSize_ + windowKeep + 1 + windowSlack);
+        bufferBlockSize_ = blockSize_;
     }
     resetBuffers();
 }
@@ -146,41 +148,48 @@ void CStdioFile::resetBuffers() {
     outPos_ = outEnd_ = nullptr;
     if (fd_ >= 0 && mode_ != Mode::read) {
         outPos_ = buffer_.get();
-        outEnd_ = outPos_ + blockSize;
+        outEnd_ = outPos_ + blockSize_;
     }
 }
 
-bool CStdioFile::fill() {
+void CStdioFile::readBlock() {
     if (fd_ < 0 || mode_ != Mode::read) {
         raise(CFileException::invalidFile, EBADF, path_);
     }
+    // What the window still holds moves to the front; the block follows it.
+    char* const base = buffer_.get();
+    const auto kept = static_cast<std::size_t>(end_ - pos_);
+    std::memmove(base, pos_, kept);
+    pos_ = base;
+    end_ = base + kept;
     while (!inputEnded_) {
-        char* const base = buffer_.get();
+        char* const start = end_;
         std::size_t carried = 0;
         if (pendingCr_) {
-            base[0] = '\r';
+            start[0] = '\r';
             carried = 1;
             pendingCr_ = false;
         }
         ssize_t got;
         do {
-            got = ::read(fd_, base + carried, blockSize);
+            got = ::read(fd_, start + carried, blockSize_);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
             const int error = errno;
             raise(causeFromErrno(error, path_), error, path_);
         }
-        char* e = base + carried + got;
+        char* e = start + carried + got;
         if (got == 0) {
             inputEnded_ = true;
-        } else if (void* z = std::memchr(base + carried, ctrlZ, static_cast<std::size_t>(got))) {
+        } else if (void* z = std::memchr(start + carried, ctrlZ, static_cast<std::size_t>(got))) {
             e = static_cast<char*>(z);
             inputEnded_ = true;
         }
 
         // CR LF becomes LF in place. A CR that ends the block is held back
         // until the next block shows whether an LF follows it.
-        char* dst = static_cast<char*>(std::memchr(base, '\r', static_cast<std::size_t>(e - base)));
+        char* dst =
+            static_cast<char*>(std::memchr(start, '\r', static_cast<std::size_t>(e - start)));
         if (dst) {
             char* src = dst;
             for (;;) {
@@ -209,20 +218,23 @@ bool CStdioFile::fill() {
             }
             e = dst;
         }
-        pos_ = base;
         end_ = e;
-        if (pos_ < end_) {
-            return true;
+        // Whatever readers load past the window is the same on every run.
+        std::memset(end_, 0, windowSlack);
+        if (end_ > start) {
+            return;
         }
     }
-    return false;
 }
 
 std::size_t CStdioFile::readPieceSlow(char* buffer, std::size_t want) {
     std::size_t got = 0;
     while (got < want) {
-        if (pos_ == end_ && !fill()) {
-            break;
+        if (pos_ == end_) {
+            readBlock();
+            if (pos_ == end_) {
+                break;
+            }
         }
         const std::size_t avail = std::min(static_cast<std::size_t>(end_ - pos_), want - got);
         const void* lf = std::memchr(pos_, '\n', avail);
@@ -246,7 +258,7 @@ void CStdioFile::writeTextSlow(std::string_view text) {
         }
         const std::size_t chunk =
             std::min(text.size(), static_cast<std::size_t>(outEnd_ - outPos_) / 2);
-        appendTranslated(text.substr(0, chunk));
+        outPos_ = expandLineFeeds(outPos_, text.data(), chunk);
         text.remove_prefix(chunk);
     }
 }

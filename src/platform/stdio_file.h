@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/file_identity.h"
-#include "platform/simd.h"
+#include "platform/line_feeds.h"
 
 // A buffered design file in text mode, held without sharing.
 //
@@ -39,6 +39,7 @@ public:
 #else
     static constexpr std::size_t blockSize = std::size_t{1} << 18;
 #endif
+    static constexpr std::size_t minBlockSize = 256;
 
     CStdioFile();
     ~CStdioFile();  // abandons the file: what was written but not closed is lost
@@ -66,17 +67,37 @@ public:
         return replaceFd_ >= 0 || !temporaryPath_.empty();
     }
 
+    // The size of the blocks read and written: blockSize unless another, at
+    // least minBlockSize, is set before open(). Small blocks let tests cross
+    // block boundaries with small designs.
+    void setBlockSize(std::size_t size) noexcept {
+        blockSize_ = size < minBlockSize ? minBlockSize : size;
+    }
+
     // Reading without copying: the translated characters buffered and not yet
-    // read, all from one block. At least windowSlack readable bytes follow the
-    // window (their values mean nothing), so a reader may load past its end in
-    // fixed-size steps. consume(n) takes n characters of it; readPiece refills
-    // it when it runs dry. The window is valid until the next read or rewind.
+    // read. At least windowSlack readable bytes follow the window (their
+    // values mean nothing), so a reader may load past its end in fixed-size
+    // steps. consume(n) takes n characters of it; readPiece and fillWindow
+    // refill it when it runs dry. The window is valid until the next read,
+    // fillWindow or rewind.
     static constexpr std::size_t windowSlack = 64;
     std::string_view window() const noexcept {
         return {pos_, static_cast<std::size_t>(end_ - pos_)};
     }
     void consume(std::size_t count) noexcept {
         pos_ += count;
+    }
+    // Makes the window hold at least `count` characters (at most windowKeep),
+    // or all that is left of the input: what the window holds moves to the
+    // front of the buffer and the next block is read behind it. Returns the
+    // window; one shorter than `count` holds the rest of the input.
+    static constexpr std::size_t windowKeep = 64;
+    std::string_view fillWindow(std::size_t count) {
+        count = count < windowKeep ? count : windowKeep;
+        while (static_cast<std::size_t>(end_ - pos_) < count && !inputEnded_) {
+            readBlock();
+        }
+        return window();
     }
 
     // Reads characters up to and including the next LF, but at most size - 1,
@@ -103,10 +124,23 @@ public:
     // Appends the text, each LF as CR LF.
     void writeText(std::string_view text) {
         if (text.size() * 2 <= static_cast<std::size_t>(outEnd_ - outPos_)) {
-            appendTranslated(text);
+            outPos_ = expandLineFeeds(outPos_, text.data(), text.size());
         } else {
             writeTextSlow(text);
         }
+    }
+    // Appends text as it is to go to disk, with no translation: reserve(n)
+    // gives room for n characters (n at most minBlockSize), writing out what
+    // is buffered first if need be; commit(end) appends what was stored there
+    // up to `end`.
+    char* reserve(std::size_t count) {
+        if (static_cast<std::size_t>(outEnd_ - outPos_) < count) {
+            flush();
+        }
+        return outPos_;
+    }
+    void commit(char* end) noexcept {
+        outPos_ = end;
     }
 
     // Back to the first character; drops whatever was buffered.
@@ -127,49 +161,9 @@ private:
     void openForWriting(const std::string& path, Mode mode);
     void finishReplacement();
     std::size_t readPieceSlow(char* buffer, std::size_t want);
-    bool fill();
+    void readBlock();
     void writeTextSlow(std::string_view text);
     void flush();
-    // Needs room for twice the text, and may scribble on 16 bytes beyond it.
-    void appendTranslated(std::string_view text) {
-        const char* p = text.data();
-        const char* const e = p + text.size();
-#ifdef CUPRENA_SSE2
-        // Sixteen characters at a time: stored whole, then cut behind the first
-        // LF among them, which becomes CR LF.
-        const __m128i lineFeed = _mm_set1_epi8('\n');
-        while (e - p >= 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const auto found =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeed)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(outPos_), chunk);
-            if (found == 0) {
-                outPos_ += 16;
-                p += 16;
-                continue;
-            }
-            const auto n = static_cast<std::size_t>(__builtin_ctz(found));
-            outPos_[n] = '\r';
-            outPos_[n + 1] = '\n';
-            outPos_ += n + 2;
-            p += n + 1;
-        }
-#endif
-        while (p < e) {
-            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
-            if (!lf) {
-                std::memcpy(outPos_, p, static_cast<std::size_t>(e - p));
-                outPos_ += e - p;
-                return;
-            }
-            const auto n = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
-            std::memcpy(outPos_, p, n);
-            outPos_ += n;
-            *outPos_++ = '\r';
-            *outPos_++ = '\n';
-            p += n + 1;
-        }
-    }
     void resetBuffers();
 
     int fd_ = -1;
@@ -182,7 +176,9 @@ private:
     int replaceFd_ = -1;
     std::string targetPath_;
     std::string temporaryPath_;
+    std::size_t blockSize_ = blockSize;
     std::unique_ptr<char[]> buffer_;
+    std::size_t bufferBlockSize_ = 0;  // the block size buffer_ was made for
     // Reading: translated characters not yet handed out.
     char* pos_ = nullptr;
     char* end_ = nullptr;
