@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
-    libcairo2-dev libpng-dev poppler-utils
+    libcairo2-dev libpng-dev libfontconfig-dev poppler-utils
     xvfb xauth xdotool imagemagick
     dos2unix time dpkg-dev
     scdoc lintian appstream desktop-file-utils bash-completion

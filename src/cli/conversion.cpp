@@ -70,6 +70,7 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
             preview::drawPreview(design, request);
         }
     } catch (const CFileException& failure) {
+        preview::releaseCaches();
         if (failure.fileName() == picture) {
             report(messages, picture, "Error writing the preview: " + failure.causeText());
         } else {
@@ -78,10 +79,13 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
         }
         return exitFileError;
     } catch (const std::exception& failure) {
+        preview::releaseCaches();
         report(messages, picture,
                std::string("Error drawing the preview: ") + failure.what() + ".");
         return exitFileError;
     }
+    // One picture a run: nothing that cairo keeps is needed after it.
+    preview::releaseCaches();
     return exitDone;
 }
 

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -115,15 +116,14 @@ private:
     }
 };
 
-// The second pass: each primitive of a plane is cut out of that plane's
-// panel at once; copper that shows through it goes into `copper`, an alpha
-// mask laid over all panels at the end, so that overlapping pieces of copper
-// do not darken each other.
+// The drawing pass: each primitive of a plane is cut out of that plane's
+// panel in `cuts`, the page, at once; copper that shows through the plane
+// goes into `copper`, in the order read. Either may be left out (null).
 class Painter : public pcbfile::DesignVisitor {
 public:
-    Painter(cairo_t* page, cairo_t* copper, PageLayout& layout,
+    Painter(cairo_t* cuts, cairo_t* copper, PageLayout& layout,
             const std::array<const PlaneSource*, 2>& sources)
-        : page_(page), copper_(copper), layout_(layout), sources_(sources) {}
+        : cuts_(cuts), copper_(copper), layout_(layout), sources_(sources) {}
 
     void arc(const pcbfile::ArcRecord& r) override { paint(r, r.layer, false); }
     void track(const pcbfile::TrackRecord& r) override { paint(r, r.layer, false); }
@@ -141,17 +141,21 @@ private:
             Panel& panel = layout_.panels[static_cast<std::size_t>(i)];
             const PlaneSource& source = *sources_[static_cast<std::size_t>(i)];
             if (layer == panel.layer) {
-                drawCopper(page_, panel, record);
-                ++panel.cutOuts;
+                if (cuts_) {
+                    drawCopper(cuts_, panel, record);
+                    ++panel.cutOuts;
+                }
             } else if (everyLayer || layer == pcbfile::layer::multiLayer ||
                        (source.built && layer == source.sourceLayer)) {
-                drawCopper(copper_, panel, record);
-                ++panel.sourceCopper;
+                if (copper_) {
+                    drawCopper(copper_, panel, record);
+                    ++panel.sourceCopper;
+                }
             }
         }
     }
 
-    cairo_t* page_;
+    cairo_t* cuts_;
     cairo_t* copper_;
     PageLayout& layout_;
     std::array<const PlaneSource*, 2> sources_;
@@ -159,6 +163,11 @@ private:
 
 void setColour(cairo_t* cr, Colour c) {
     cairo_set_source_rgb(cr, c.red, c.green, c.blue);
+}
+
+void setSourceCopper(cairo_t* cr) {
+    cairo_set_source_rgba(cr, colour::sourceCopper.red, colour::sourceCopper.green,
+                          colour::sourceCopper.blue, colour::sourceAlpha);
 }
 
 void setFont(cairo_t* cr, double size, bool bold = false) {
@@ -433,15 +442,28 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
     }
     drawFooter(cr, page);
 
-    Canvas copper(cairo_surface_create_similar(canvas.surface(), CAIRO_CONTENT_ALPHA, page.width,
-                                               page.height));
     setColour(cr, colour::cleared);
-    Painter painter(cr, copper.cr(), page, sources);
-    pcbfile::readDesign(design, painter);
-    cairo_surface_flush(copper.surface());
-    cairo_set_source_rgba(cr, colour::sourceCopper.red, colour::sourceCopper.green,
-                          colour::sourceCopper.blue, colour::sourceAlpha);
-    cairo_mask_surface(cr, copper.surface(), 0, 0);
+    if (request.format == PictureFormat::svg) {
+        // Cairo's SVG writer never frees a surface drawn onto its page (a
+        // mask, a group), so the copper goes straight onto the page, each
+        // piece translucent, after every cut-out: the design is read a third
+        // time. Where two pieces of copper overlap, the SVG shows it darker.
+        Painter cutOuts(cr, nullptr, page, sources);
+        pcbfile::readDesign(design, cutOuts);
+        setSourceCopper(cr);
+        Painter copper(nullptr, cr, page, sources);
+        pcbfile::readDesign(design, copper);
+    } else {
+        // The copper is gathered in an alpha mask and laid over all panels
+        // at once, so that overlapping pieces do not darken each other.
+        Canvas copper(cairo_surface_create_similar(canvas.surface(), CAIRO_CONTENT_ALPHA,
+                                                   page.width, page.height));
+        Painter painter(cr, copper.cr(), page, sources);
+        pcbfile::readDesign(design, painter);
+        cairo_surface_flush(copper.surface());
+        setSourceCopper(cr);
+        cairo_mask_surface(cr, copper.surface(), 0, 0);
+    }
 
     writePicture(canvas, request.format, sink);
     result.width = page.width;
@@ -449,6 +471,11 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
     result.panels = page.panels;
     result.panelCount = panelCount;
     return result;
+}
+
+void releaseCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace preview

@@ -91,12 +91,19 @@ struct PreviewResult {
 };
 
 // Reads the design in `design` twice, once for its extent and what lies on
-// each plane, once to draw it, holding no record beyond the one being read;
+// each plane, once to draw it (an SVG a third time: its cut-outs, then the
+// copper over them), holding no record beyond the one being read;
 // draws the picture and puts it at request.picturePath whole (a file there is
 // replaced only by the complete new picture; a device or FIFO is written
 // directly). Throws CFileException when the design cannot be read (against
 // its path) or the picture cannot be written (against the picture's path),
 // std::runtime_error when drawing fails otherwise.
 PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request);
+
+// Lets go of what cairo and fontconfig keep for the life of the process (the
+// font caches, the font configuration), so that a leak checker finds nothing
+// at exit. Only while no preview is being drawn; the next one loads them
+// again, which takes a while.
+void releaseCaches();
 
 }  // namespace preview

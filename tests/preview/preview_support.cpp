@@ -1,5 +1,7 @@
 #include "preview_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -52,6 +54,16 @@ Seen classify(std::uint32_t pixel) {
     }
     return Seen::other;
 }
+
+// Previews drawn in this process leave cairo's and fontconfig's caches
+// behind; they are let go of at the end, as cuprena-cli does, so that a leak
+// checker sees only what the preview itself might leak.
+class ReleaseCaches : public testing::Environment {
+public:
+    void TearDown() override { preview::releaseCaches(); }
+};
+const testing::Environment* const releaseCachesAtTheEnd =
+    testing::AddGlobalTestEnvironment(new ReleaseCaches);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // An SVG preview holds one drawn element per primitive: each panel's cut-outs
-// are the records on its plane, and the copper laid over it those on its
+// are the records on its plane, and the copper laid over them those on its
 // source layer, the multi-layer pads and the vias.
 #include <gtest/gtest.h>
 
@@ -79,8 +79,7 @@ bool inside(const preview::Panel& panel, const SvgPath& path) {
            path.y <= panel.top + panel.height;
 }
 
-bool isCleared(const SvgPath& path) {
-    const preview::Colour c = preview::colour::cleared;
+bool is(preview::Colour c, const SvgPath& path) {
     return std::abs(path.colour[0] - c.red) < 0.01 && std::abs(path.colour[1] - c.green) < 0.01 &&
            std::abs(path.colour[2] - c.blue) < 0.01;
 }
@@ -136,26 +135,18 @@ FT
     const auto result = convertAndDraw(folder, design, options, "planes.svg", 0);
     ASSERT_EQ(result.panelCount, 2);
     const std::string svg = bytesOf(folder.at("planes.svg"));
-    // The copper over the panels is an alpha mask, kept among the
-    // definitions; what is drawn comes after them.
-    const std::size_t maskGroup = svg.rfind("<g ", svg.find("filter=\"url(#alpha)\""));
-    ASSERT_NE(maskGroup, std::string::npos);
-    const std::size_t maskEnd = svg.find("</g>", maskGroup);
-    const std::size_t drawing = svg.find("</defs>");
-    const auto copperPaths = pathsIn(svg, maskGroup, maskEnd);
-    const auto drawnPaths = pathsIn(svg, drawing, svg.size());
+    // What is drawn comes after the definitions (of the glyphs).
+    const auto paths = pathsIn(svg, svg.find("</defs>"), svg.size());
 
     const int sourceLayer[2] = {1, 6};
     for (int i = 0; i < 2; ++i) {
         const preview::Panel& panel = result.panels[static_cast<std::size_t>(i)];
         SCOPED_TRACE(panel.layer);
         int cutOuts = 0;
-        for (const auto& path : drawnPaths) {
-            cutOuts += inside(panel, path) && isCleared(path);
-        }
         int copper = 0;
-        for (const auto& path : copperPaths) {
-            copper += inside(panel, path);
+        for (const auto& path : paths) {
+            cutOuts += inside(panel, path) && is(preview::colour::cleared, path);
+            copper += inside(panel, path) && is(preview::colour::sourceCopper, path);
         }
         EXPECT_EQ(cutOuts, counts.at(panel.layer));
         EXPECT_EQ(copper, counts.at(sourceLayer[i]) + counts.at(13) + counts.at(-1));
