@@ -16,6 +16,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds == 0)); then
     exit 2
 fi
 
+./scripts/install-deps.sh
 build=build/fuzz
 cmake --preset fuzz >/dev/null
 cmake --build "$build" -j2 --target cuprena_fuzz_build_planes

@@ -21,7 +21,12 @@ std::optional<int> wholeNumberIn(std::string_view text, int low, int high) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '\'';
+    result += text;
+    result += '\'';
+    return result;
 }
 
 // --ground and --power: a source layer, or "off" for no plane at all.
