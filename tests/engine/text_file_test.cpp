@@ -5,8 +5,13 @@
 #include <unistd.h>
 #include <fstream>
 
+#include <memory>
+#include <random>
+
 #include "platform/file_exception.h"
+#include "platform/line_feeds.h"
 #include "platform/stdio_file.h"
+#include "simd_levels.h"
 #include "support/open_probe.h"
 #include "support/pass_harness.h"
 
@@ -191,6 +196,111 @@ TEST(Writing, TextsLargerThanTheBufferAndAcrossItsEnd) {
     file.writeText(text);
     file.close();
     EXPECT_EQ(bytesOf(path), crlf("start\n" + text));
+}
+
+// Texts of every length up to a few vectors, LFs dense, sparse, missing and
+// first or last, each in a buffer of exactly its size, so that a read past
+// its end is a sanitizer's finding.
+TEST(Writing, EveryLevelExpandsLineFeedsAlike) {
+    std::mt19937 random(7);
+    std::vector<std::string> texts = {
+        "", "\n", "\n\n\n", std::string(100, '\n'), std::string(100, 'x'), "a\rb\r\n\n"};
+    for (std::size_t length = 1; length < 200; ++length) {
+        for (const int lineFeedPercent : {3, 30, 90}) {
+            std::string text(length, ' ');
+            for (char& c : text) {
+                c = static_cast<int>(random() % 100) < lineFeedPercent
+                        ? '\n'
+                        : static_cast<char>('a' + random() % 26);
+            }
+            texts.push_back(text);
+        }
+    }
+    for (const SimdLevel level : runnableSimdLevels()) {
+        const SimdLevelInUse inUse(level);
+        for (const std::string& text : texts) {
+            const auto exact = std::make_unique<char[]>(text.size() + 1);
+            std::memcpy(exact.get(), text.data(), text.size());
+            std::string out(2 * text.size() + expansionSlack, '?');
+            char* end = expandLineFeeds(out.data(), exact.get(), text.size());
+            EXPECT_EQ(std::string(out.data(), end), crlf(text))
+                << simdLevelName(level) << ", " << text.size() << " characters";
+        }
+    }
+}
+
+TEST(Writing, ReservedTextGoesOutAsItIs) {
+    ScratchFolder folder;
+    const auto path = folder.at("out");
+    CStdioFile file;
+    file.setBlockSize(CStdioFile::minBlockSize);
+    file.open(path, CStdioFile::Mode::write);
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+        file.writeText("a\n");
+        constexpr std::string_view raw = "FT\r\n1 2\n\r\n";
+        char* out = file.reserve(raw.size());
+        std::memcpy(out, raw.data(), raw.size());
+        file.commit(out + raw.size());
+        expected += "a\r\nFT\r\n1 2\n\r\n";
+    }
+    file.close();
+    EXPECT_EQ(bytesOf(path), expected);
+}
+
+// With small blocks, every position of a CR LF, a lone CR and 0x1A relative
+// to a block's end comes up in a few kilobytes.
+TEST(ReadTranslation, SmallBlocksGiveTheSameText) {
+    ScratchFolder folder;
+    std::string disk;
+    std::string memory;
+    for (int i = 0; disk.size() < 3000; ++i) {
+        const std::string line = std::string(static_cast<std::size_t>(i % 7), 'x') +
+                                 (i % 5 == 0 ? "\r" : "") + std::to_string(i);
+        disk += line + (i % 3 == 0 ? "\n" : "\r\n");
+        memory += line + "\n";
+    }
+    const auto path = folder.write("f", disk + "\r\x1a\r\n");
+    for (std::size_t block = CStdioFile::minBlockSize; block < CStdioFile::minBlockSize + 40;
+         ++block) {
+        CStdioFile file;
+        file.setBlockSize(block);
+        file.open(path, CStdioFile::Mode::read);
+        std::string text;
+        char buffer[pieceSize];
+        while (const std::size_t n = file.readPiece(buffer, pieceSize)) {
+            text.append(buffer, n);
+        }
+        ASSERT_EQ(text, memory + "\r") << "blocks of " << block;
+    }
+}
+
+TEST(Window, FillKeepsWhatTheWindowHoldsAndReadsBehindIt) {
+    ScratchFolder folder;
+    std::string disk;
+    std::string memory;
+    for (int i = 0; disk.size() < 5000; ++i) {
+        disk += std::to_string(i * 37) + "\r\n";
+        memory += std::to_string(i * 37) + "\n";
+    }
+    CStdioFile file;
+    file.setBlockSize(CStdioFile::minBlockSize);
+    file.open(folder.write("f", disk), CStdioFile::Mode::read);
+    std::string text;
+    for (std::size_t step = 1;; step = step % 50 + 7) {
+        const std::string_view window = file.fillWindow(CStdioFile::windowKeep);
+        if (window.empty()) {
+            break;
+        }
+        // Short only at the end of the input, where it holds all the rest.
+        if (window.size() < CStdioFile::windowKeep) {
+            EXPECT_EQ(text.size() + window.size(), memory.size());
+        }
+        const std::size_t take = std::min(step, window.size());
+        text.append(window.substr(0, take));
+        file.consume(take);
+    }
+    EXPECT_EQ(text, memory);
 }
 
 TEST(Blocks, ReadsAndWritesGoToTheSystemInLargeBlocks) {
