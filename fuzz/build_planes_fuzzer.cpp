@@ -8,6 +8,8 @@
 //
 // Checked on every input, besides the sanitizers:
 // - with both planes off the output is exactly the modelled echo;
+// - every vector level the processor has (simd.h) gives the portable level's
+//   output and damaged records, each with other block sizes;
 // - with the chosen settings the output is that echo with whole, well-formed
 //   records inserted only behind handled records, of the record's family,
 //   ground copies before power copies, none behind a damaged record;
@@ -31,6 +33,7 @@
 #include "echo_model.h"
 #include "planes/build_planes.h"
 #include "planes/plane_options.h"
+#include "platform/simd.h"
 #include "platform/stdio_file.h"
 
 namespace fs = std::filesystem;
@@ -69,11 +72,14 @@ std::string readAll(const fs::path& path) {
     return bytes.str();
 }
 
-Run runPass(const fs::path& input, const PlaneOptions& options) {
+Run runPass(const fs::path& input, const PlaneOptions& options,
+            std::size_t blockSize = CStdioFile::blockSize) {
     const fs::path outputPath = folder / "_n.pcb";
     Run run;
     CStdioFile in;
     CStdioFile out;
+    in.setBlockSize(blockSize);
+    out.setBlockSize(blockSize);
     in.open(input, CStdioFile::Mode::read);
     out.open(outputPath, CStdioFile::Mode::write);
     BuildPlanes(in, out, options, [&](const DamagedRecord& r) { run.damaged.push_back(r); });
@@ -213,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const EchoModel model = modelEcho(design);
+    useSimdLevel(SimdLevel::portable);
     const Run copy = runPass(input, PlaneOptions{});
     std::string echo;
     for (const std::string& segment : model.segments) {
@@ -250,5 +257,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         damagedRecords.insert(next++);
     }
     checkInsertions(run.output, model, damagedRecords);
+
+    for (const SimdLevel level : {SimdLevel::sse2, SimdLevel::avx2, SimdLevel::avx512}) {
+        if (!useSimdLevel(level)) {
+            continue;
+        }
+        // Blocks of other sizes, so that their boundaries fall elsewhere.
+        const Run other =
+            runPass(input, options, CStdioFile::blockSize + 37 * static_cast<int>(level));
+        if (other.output != run.output) {
+            fail(std::string("the ") + simdLevelName(level) + " level's output differs");
+        }
+        if (other.damaged.size() != run.damaged.size()) {
+            fail(std::string("the ") + simdLevelName(level) + " level's damaged records differ");
+        }
+        for (std::size_t i = 0; i < run.damaged.size(); ++i) {
+            const DamagedRecord& a = run.damaged[i];
+            const DamagedRecord& b = other.damaged[i];
+            if (a.lineNumber != b.lineNumber || a.kind != b.kind || a.family != b.family ||
+                a.reason != b.reason) {
+                fail(std::string("the ") + simdLevelName(level) +
+                     " level's damaged records differ");
+            }
+        }
+    }
     return 0;
 }

@@ -1,187 +1,576 @@
 #include "planes/build_planes.h"
 
-#include <array>
+#include <bit>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "pcbfile/data_line.h"
 #include "pcbfile/keywords.h"
 #include "planes/copy_rules.h"
-#include "planes/pad_outline.h"
+#include "platform/line_feeds.h"
 #include "platform/simd.h"
 #include "platform/stdio_file.h"
-
 
 namespace {
 
 // The pass reads at most 39 characters at a time, up to and including a line
 // feed: a longer line comes in several pieces.
-constexpr std::size_t pieceBufferSize = 40;
-constexpr std::size_t maxPiece = pieceBufferSize - 1;
+constexpr std::size_t maxPiece = 39;
 
-struct Piece {
-    std::string_view text;   // up to a NUL in it
-    std::size_t stored = 0;  // characters read, a NUL and what follows it included
-    bool inWindow = false;   // text lies in the input's window, not in a copy
-    bool endMarker = false;  // text holds "ENDPCB"
+// How far ahead of a piece's start the scanners look. The window holds at
+// least this much, unless the input ends sooner, and readable slack behind it.
+constexpr std::size_t lookahead = 64;
+static_assert(CStdioFile::windowKeep == lookahead && CStdioFile::windowSlack >= lookahead);
 
-    bool endsLine() const { return !text.empty() && text.back() == '\n'; }
+constexpr std::uint64_t below(std::size_t n) {
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+constexpr std::uint64_t shiftDown(std::uint64_t bits, unsigned n) {
+    return n >= 64 ? 0 : bits >> n;
+}
+
+// Bit i for character i of the 64 from a piece's start.
+struct PieceMasks {
+    std::uint64_t lineFeeds;
+    std::uint64_t nuls;
+    std::uint64_t es;  // 'E': only a piece with one can hold "ENDPCB"
 };
 
-// Takes the next piece straight from the input's window when the window holds
-// all of it; otherwise (it runs into the next block, or the input ends) reads
-// it through readPiece into `copy`. Counts the input line the piece ends.
-class PieceReader {
-public:
-    explicit PieceReader(CStdioFile& input) : input_(input) {}
+// The scanners, one per SimdLevel: each gives the masks of 64 characters,
+// which may lie partly in the window's slack.
+struct PortableScan {
+    static PieceMasks piece(const char* p) noexcept {
+        PieceMasks m{0, 0, 0};
+        for (unsigned i = 0; i < lookahead; ++i) {
+            m.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
+            m.nuls |= std::uint64_t{p[i] == '\0'} << i;
+            m.es |= std::uint64_t{p[i] == 'E'} << i;
+        }
+        return m;
+    }
+    static pcbfile::DataLineMasks numbers(const char* p) noexcept {
+        pcbfile::DataLineMasks m{0, 0, 0};
+        for (unsigned i = 0; i < lookahead; ++i) {
+            const char c = p[i];
+            m.digits |= std::uint64_t{c >= '0' && c <= '9'} << i;
+            m.spaces |= std::uint64_t{c == ' ' || (c >= '\t' && c <= '\r')} << i;
+            m.signs |= std::uint64_t{c == '+' || c == '-'} << i;
+        }
+        return m;
+    }
+};
 
-    // False when the window does not hold the whole piece; then nothing is read.
-    bool fromWindow(Piece& piece, std::int64_t& line) {
-        const std::string_view window = input_.window();
-        const std::size_t avail = window.size() < maxPiece ? window.size() : maxPiece;
-        const char* const p = window.data();
-#ifdef CUPRENA_SSE2
-        // The window is followed by enough readable slack for three loads.
-        static_assert(CStdioFile::windowSlack >= 48 - maxPiece);
-        const auto load = [p](int at) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        };
-        const __m128i a = load(0);
-        const __m128i b = load(16);
-        const __m128i c = load(32);
-        const auto maskOf = [&](char ch) {
-            const __m128i v = _mm_set1_epi8(ch);
-            return static_cast<std::uint64_t>(
-                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, v)))) |
-                   static_cast<std::uint64_t>(
-                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v))))
-                       << 16 |
-                   static_cast<std::uint64_t>(
-                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, v))))
-                       << 32;
-        };
-        const std::uint64_t lineFeeds = maskOf('\n') & ((std::uint64_t{1} << avail) - 1);
-        std::size_t stored;
-        if (lineFeeds != 0) {
-            stored = static_cast<std::size_t>(__builtin_ctzll(lineFeeds)) + 1;
-            ++line;
-        } else if (avail == maxPiece) {
-            stored = maxPiece;
-        } else {
-            return false;
+#ifdef CUPRENA_X86_KERNELS
+
+struct Sse2Scan {
+    static std::uint64_t maskOf(const __m128i (&v)[4], __m128i c) noexcept {
+        std::uint64_t m = 0;
+        for (unsigned i = 0; i < 4; ++i) {
+            m |= std::uint64_t{static_cast<std::uint16_t>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi8(v[i], c)))}
+                 << (16 * i);
         }
-        const std::uint64_t within = (std::uint64_t{1} << stored) - 1;
-        const std::uint64_t nuls = maskOf('\0') & within;
-        const std::size_t length =
-            nuls != 0 ? static_cast<std::size_t>(__builtin_ctzll(nuls)) : stored;
-        piece.text = {p, length};
-        // Most pieces hold no "E" at all; only those that do are searched.
-        piece.endMarker = (maskOf('E') & ((std::uint64_t{1} << length) - 1)) != 0 &&
-                          pcbfile::containsEndMarker(piece.text);
-#else
-        const void* lf = std::memchr(p, '\n', avail);
-        std::size_t stored;
-        if (lf) {
-            stored = static_cast<std::size_t>(static_cast<const char*>(lf) - p) + 1;
-            ++line;
-        } else if (avail == maxPiece) {
-            stored = maxPiece;
-        } else {
-            return false;
+        return m;
+    }
+    // Characters c with (c - low) <= span, unsigned.
+    static std::uint64_t rangeOf(const __m128i (&v)[4], char low, char span) noexcept {
+        std::uint64_t m = 0;
+        for (unsigned i = 0; i < 4; ++i) {
+            const __m128i shifted = _mm_sub_epi8(v[i], _mm_set1_epi8(low));
+            const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(span)), shifted);
+            m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(in))} << (16 * i);
         }
-        const void* nul = std::memchr(p, '\0', stored);
-        piece.text = {p,
-                      nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : stored};
-        piece.endMarker = pcbfile::containsEndMarker(piece.text);
+        return m;
+    }
+    static void load(const char* p, __m128i (&v)[4]) noexcept {
+        for (unsigned i = 0; i < 4; ++i) {
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        }
+    }
+    static PieceMasks piece(const char* p) noexcept {
+        __m128i v[4];
+        load(p, v);
+        return {maskOf(v, _mm_set1_epi8('\n')), maskOf(v, _mm_setzero_si128()),
+                maskOf(v, _mm_set1_epi8('E'))};
+    }
+    static pcbfile::DataLineMasks numbers(const char* p) noexcept {
+        __m128i v[4];
+        load(p, v);
+        return {rangeOf(v, '0', 9), rangeOf(v, '\t', 4) | maskOf(v, _mm_set1_epi8(' ')),
+                maskOf(v, _mm_set1_epi8('+')) | maskOf(v, _mm_set1_epi8('-'))};
+    }
+};
+
+// Inlined where they are used: each level's pass is flattened.
+#define CUPRENA_AVX2 __attribute__((target(CUPRENA_TARGET_AVX2)))
+
+struct Avx2Scan {
+    CUPRENA_AVX2 static std::uint64_t bits(__m256i a, __m256i b) noexcept {
+        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(a))} |
+               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(b))} << 32;
+    }
+    CUPRENA_AVX2 static __m256i is(__m256i v, char c) noexcept {
+        return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
+    }
+    // Characters c with (c - low) <= span, unsigned.
+    CUPRENA_AVX2 static __m256i within(__m256i v, char low, char span) noexcept {
+        const __m256i shifted = _mm256_sub_epi8(v, _mm256_set1_epi8(low));
+        return _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, _mm256_set1_epi8(span)), shifted);
+    }
+    CUPRENA_AVX2 static PieceMasks piece(const char* p) noexcept {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        return {bits(is(a, '\n'), is(b, '\n')), bits(is(a, '\0'), is(b, '\0')),
+                bits(is(a, 'E'), is(b, 'E'))};
+    }
+    CUPRENA_AVX2 static pcbfile::DataLineMasks numbers(const char* p) noexcept {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        return {
+            bits(within(a, '0', 9), within(b, '0', 9)),
+            bits(_mm256_or_si256(within(a, '\t', 4), is(a, ' ')),
+                 _mm256_or_si256(within(b, '\t', 4), is(b, ' '))),
+            bits(_mm256_or_si256(is(a, '+'), is(a, '-')), _mm256_or_si256(is(b, '+'), is(b, '-')))};
+    }
+};
+
+#define CUPRENA_AVX512 __attribute__((target(CUPRENA_TARGET_AVX512)))
+
+struct Avx512Scan {
+    CUPRENA_AVX512 static PieceMasks piece(const char* p) noexcept {
+        const __m512i v = _mm512_loadu_si512(p);
+        return {_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')),
+                _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512()),
+                _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('E'))};
+    }
+    CUPRENA_AVX512 static pcbfile::DataLineMasks numbers(const char* p) noexcept {
+        const __m512i v = _mm512_loadu_si512(p);
+        return {
+            _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('0')), _mm512_set1_epi8(9)),
+            _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('\t')),
+                                   _mm512_set1_epi8(4)) |
+                _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')),
+            _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('+')) |
+                _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('-'))};
+    }
+};
+
 #endif
-        piece.stored = stored;
-        piece.inWindow = true;
-        input_.consume(stored);
-        return true;
+
+// Longest inserted record: "CT\r\n", seven values of at most 20 characters,
+// six blanks and CR LF.
+constexpr std::size_t maxRecordBytes = 4 + 7 * 20 + 6 + 2;
+static_assert(maxRecordBytes <= CStdioFile::minBlockSize);
+
+// One pass over the input. The echo of consecutive pieces is held as a range
+// of the input's window and written as one text when something else is to be
+// written or the window is to be refilled; the records the rules compute are
+// written behind it, straight into the output's buffer.
+class Pass {
+public:
+    Pass(CStdioFile& input, CStdioFile& output, const PlaneOptions& options,
+         const DamagedRecordObserver& onDamaged)
+        : input_(input),
+          output_(output),
+          options_(options),
+          onDamaged_(onDamaged),
+          rulesWrite_(options.buildGround != 0 || options.buildPower != 0),
+          countFields_(rulesWrite_ || static_cast<bool>(onDamaged)) {
+        groundSuffixLength_ =
+            composeSuffix(groundSuffix_, options.groundEnlargement, pcbfile::layer::groundPlane);
+        powerSuffixLength_ =
+            composeSuffix(powerSuffix_, options.powerEnlargement, pcbfile::layer::powerPlane);
     }
 
-    // Reads the piece through a copy; the window may be refilled meanwhile.
-    void copied(Piece& piece, char (&copy)[pieceBufferSize], std::int64_t& line) {
-        const std::size_t stored = input_.readPiece(copy, pieceBufferSize);
-        if (stored > 0 && copy[stored - 1] == '\n') {
-            ++line;
+    template <class Scan>
+    void run() {
+        for (;;) {
+            std::string_view window = input_.window();
+            if (window.size() < lookahead) {
+                flushEcho();  // the window is about to move
+                window = input_.fillWindow(lookahead);
+            }
+            // Fewer than lookahead characters: the rest of the input.
+            const bool last = window.size() < lookahead;
+            const char* p = window.data();
+            const char* const end = p + window.size();
+            Block block = scan<Scan>(p, end);
+            bool ended = false;
+            for (;;) {
+                // The piece at p, if the block shows where it ends: at a line
+                // feed within maxPiece characters, or after maxPiece characters.
+                const auto offset = static_cast<unsigned>(p - block.start);
+                const std::size_t seen = block.length - offset;
+                const std::uint64_t lineFeeds =
+                    shiftDown(block.masks.lineFeeds, offset) & below(maxPiece);
+                std::size_t stored;
+                if (lineFeeds != 0) {
+                    stored = static_cast<std::size_t>(std::countr_zero(lineFeeds)) + 1;
+                } else if (seen >= maxPiece ||
+                           (last && block.length == static_cast<std::size_t>(end - block.start))) {
+                    stored = seen < maxPiece ? seen : maxPiece;
+                } else if (block.start != p) {
+                    block = scan<Scan>(p, end);
+                    continue;
+                } else {
+                    break;  // the piece goes on in the next block of the input
+                }
+                const std::uint64_t nuls = shiftDown(block.masks.nuls, offset) & below(stored);
+                const std::uint64_t es = shiftDown(block.masks.es, offset);
+                if (step<Scan>(p, stored, lineFeeds != 0, nuls, es)) {
+                    ended = true;
+                    break;
+                }
+            }
+            input_.consume(static_cast<std::size_t>(p - window.data()));
+            if (ended) {
+                break;
+            }
         }
-        piece.text = {copy, std::strlen(copy)};
-        piece.stored = stored;
-        piece.inWindow = false;
-        piece.endMarker = pcbfile::containsEndMarker(piece.text);
+        flushEcho();
     }
 
 private:
-    CStdioFile& input_;
-};
+    enum class Expect { anyLine, dataLine, nameLine };
 
-// The echo of pieces that lie side by side in the input's window is written
-// as one text, when something else is to be written or the window is to be
-// refilled.
-class Echo {
-public:
-    explicit Echo(CStdioFile& output) : output_(output) {}
+    // The masks of up to lookahead characters of the window from `start`.
+    struct Block {
+        const char* start;
+        std::size_t length;
+        PieceMasks masks;
+    };
 
-    void add(const Piece& piece) {
-        if (!piece.inWindow) {
-            flush();
-            output_.writeText(piece.text);
+    template <class Scan>
+    static Block scan(const char* start, const char* end) {
+        const auto left = static_cast<std::size_t>(end - start);
+        const std::size_t length = left < lookahead ? left : lookahead;
+        PieceMasks masks = Scan::piece(start);
+        masks.lineFeeds &= below(length);
+        return {start, length, masks};
+    }
+
+    // Takes the piece of `stored` characters at p, which ends a line when
+    // lineEnd is set; bits of `nuls` and `es` (from p) show its NULs and 'E's.
+    // Returns true when the pass ends.
+    template <class Scan>
+    bool step(const char*& p, std::size_t stored, bool lineEnd, std::uint64_t nuls,
+              std::uint64_t es) {
+        // A NUL ends the piece's text; what follows it in the piece is dropped.
+        const std::size_t length =
+            nuls != 0 ? static_cast<std::size_t>(std::countr_zero(nuls)) : stored;
+        const std::string_view text(p, length);
+        const std::int64_t pieceLine = line_;
+        line_ += lineEnd ? 1 : 0;
+        const bool endsLine = lineEnd && nuls == 0;
+
+        switch (expect_) {
+            case Expect::anyLine: {
+                if (length == 0) {
+                    return true;  // the input's end, or a NUL first
+                }
+                echo(p, length);
+                p += stored;
+                if ((es & below(length)) != 0 && pcbfile::containsEndMarker(text)) {
+                    return true;
+                }
+                if (skipCount_ > 0) {
+                    --skipCount_;
+                } else if (pcbfile::opensComponent(text)) {
+                    skipCount_ = pcbfile::componentHeaderPieces;
+                } else if (const pcbfile::RecordKeyword* keyword = pcbfile::recordKeywordOf(text)) {
+                    keyword_ = keyword;
+                    bare_ = length == 2 || (length == 3 && text[2] == '\n');
+                    keywordLine_ = pieceLine;
+                    expect_ = Expect::dataLine;
+                }
+                return false;
+            }
+            case Expect::dataLine:
+                echo(p, length);
+                dataEnded_ = endsLine;
+                fields_.count = 0;
+                if (endsLine && countFields_) {
+                    readFields<Scan>(text);
+                }
+                p += stored;
+                if (keyword_->kind == pcbfile::RecordKind::pad) {
+                    expect_ = Expect::nameLine;
+                } else {
+                    finishRecord(dataEnded_);
+                }
+                return false;
+            case Expect::nameLine:
+                echo(p, length);
+                p += stored;
+                finishRecord(dataEnded_ && endsLine);
+                return false;
+        }
+        return false;
+    }
+
+    void echo(const char* text, std::size_t length) {
+        if (text != echoEnd_) {
+            flushEcho();
+            echoBegin_ = text;
+        }
+        echoEnd_ = text + length;
+    }
+
+    void flushEcho() {
+        if (echoBegin_ != echoEnd_) {
+            output_.writeText(
+                std::string_view(echoBegin_, static_cast<std::size_t>(echoEnd_ - echoBegin_)));
+        }
+        echoBegin_ = echoEnd_ = nullptr;
+    }
+
+    // The integers of a data line that ends inside its piece, as readDataLine
+    // reads them.
+    template <class Scan>
+    void readFields(std::string_view text) {
+        const pcbfile::DataLineMasks masks = Scan::numbers(text.data());
+        const pcbfile::IntegerRuns runs = pcbfile::integerRuns(masks, text.size());
+        dataText_ = text.data();
+        dataDigits_ = masks.digits;
+        dataStarts_ = runs.starts;
+        if (runs.count < 0) {
+            dataStarts_ = 0;
+            readFieldsExactly(text);
             return;
         }
-        if (piece.text.data() != end_) {
-            flush();
-            begin_ = piece.text.data();
+        fields_.count = runs.count < pcbfile::padFieldCount ? runs.count : pcbfile::padFieldCount;
+        if (!rulesWrite_) {
+            return;  // only the count matters
         }
-        end_ = piece.text.data() + piece.text.size();
-        if (piece.text.size() != piece.stored) {
-            flush();  // what follows the NUL is not echoed
+        std::uint64_t starts = runs.starts;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(fields_.count); ++i) {
+            const auto start = static_cast<unsigned>(std::countr_zero(starts));
+            starts &= starts - 1;
+            fields_.values[i] = pcbfile::integerAt(text.data(), masks.digits, start);
         }
-    }
-    void flush() {
-        if (begin_ != end_) {
-            output_.writeText(std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)));
-        }
-        begin_ = end_ = nullptr;
     }
 
-private:
+    [[gnu::noinline]] void readFieldsExactly(std::string_view text) {
+        char line[maxPiece + 1];
+        std::memcpy(line, text.data(), text.size());
+        line[text.size()] = '\0';
+        fields_.count = pcbfile::readDataLine(line, fields_.values);
+    }
+
+    // The record's lines are all echoed: its copies follow them, unless a line
+    // did not end inside its piece (the copies would split it, and an integer
+    // cut at the piece's end would be read wrong) or the data line supplies
+    // too few integers.
+    void finishRecord(bool linesEnded) {
+        expect_ = Expect::anyLine;
+        if (!linesEnded) {
+            reportDamage(DamageReason::lineNotEnded);
+            return;
+        }
+        if (!rulesWrite_) {
+            if (countFields_ && fields_.count < fieldsUsed(keyword_->kind)) {
+                reportDamage(DamageReason::missingFields);
+            }
+            return;
+        }
+        records_.copyCount = 0;
+        records_.outlineCount = 0;
+        bool supplied = false;
+        switch (keyword_->kind) {
+            case pcbfile::RecordKind::arc:
+                supplied = CopyArc(fields_, options_, records_);
+                break;
+            case pcbfile::RecordKind::track:
+                supplied = CopyTrack(fields_, options_, records_);
+                break;
+            case pcbfile::RecordKind::via:
+                supplied = CopyVia(fields_, options_, records_);
+                break;
+            case pcbfile::RecordKind::pad:
+                supplied = CopyPadRecord(fields_, options_, records_);
+                break;
+        }
+        if (!supplied) {
+            reportDamage(DamageReason::missingFields);
+            return;
+        }
+        if (!records_.empty()) {
+            flushEcho();
+            writeRecords();
+        }
+    }
+
+    void writeRecords() {
+        const char family = keyword_->family == pcbfile::RecordFamily::free ? 'F' : 'C';
+        for (int i = 0; i < records_.copyCount; ++i) {
+            writeCopy(family, records_.copies[static_cast<std::size_t>(i)]);
+        }
+        if (records_.outlineCount > 0) {
+            writeOutlines(family);
+        }
+    }
+
+    static char* writeKeyword(char* out, char family, pcbfile::RecordKind kind) {
+        out[0] = family;
+        out[1] = kind == pcbfile::RecordKind::arc ? 'A' : 'T';
+        out[2] = '\r';
+        out[3] = '\n';
+        return out + 4;
+    }
+
+    // A copy's values that are the data line's own, when the line has them
+    // in plain form, are its own text.
+    void writeCopy(char family, const RecordCopy& copy) {
+        char* out = writeKeyword(output_.reserve(maxRecordBytes), family, copy.kind);
+        int i = 0;
+        if (copy.fromLine > 0) {
+            const int end = plainPrefix(copy.fromLine);
+            if (end > 0) {
+                std::memcpy(out, dataText_, maxPiece + 1);
+                out += end;
+                i = copy.fromLine;
+            }
+        }
+        for (; i < copy.valueCount; ++i) {
+            if (i > 0) {
+                *out++ = ' ';
+            }
+            out = pcbfile::writeInteger(out, copy.values[static_cast<std::size_t>(i)]);
+        }
+        out[0] = '\r';
+        out[1] = '\n';
+        output_.commit(out + 2);
+    }
+
+    // The length of the data line's first `fields` integers if they stand in
+    // plain form (no sign but a minus, no leading zero, one blank between
+    // them, nothing in front), or 0.
+    int plainPrefix(int fields) const {
+        std::uint64_t starts = dataStarts_;
+        unsigned position = 0;
+        for (int i = 0; i < fields; ++i) {
+            if (starts == 0) {
+                return 0;
+            }
+            const auto start = static_cast<unsigned>(std::countr_zero(starts));
+            starts &= starts - 1;
+            const auto length = static_cast<unsigned>(std::countr_one(dataDigits_ >> start));
+            const bool minus = start > 0 && dataText_[start - 1] == '-';
+            if (start - (minus ? 1 : 0) != position || (start > 0 && dataText_[start - 1] == '+') ||
+                (dataText_[start] == '0' && (length > 1 || minus))) {
+                return 0;
+            }
+            position = start + length;
+            if (i + 1 < fields) {
+                if (dataText_[position] != ' ') {
+                    return 0;
+                }
+                ++position;
+            }
+        }
+        return static_cast<int>(position);
+    }
+
+    // Each distinct value of a figure is formatted once, and once for both
+    // planes when they draw the same figure.
+    void writeOutlines(char family) {
+        constexpr std::size_t slot = 24;
+        char texts[8][slot];
+        std::uint8_t lengths[8];
+        for (int j = 0; j < records_.outlineCount; ++j) {
+            const PlaneOutline& outline = records_.outlines[static_cast<std::size_t>(j)];
+            const OutlineFigure& figure = outline.figure;
+            if (j == 0 || outline.width != records_.outlines[0].width) {
+                for (int k = 0; k < figure.valueCount; ++k) {
+                    const auto at = static_cast<std::size_t>(k);
+                    lengths[at] = static_cast<std::uint8_t>(
+                        pcbfile::writeInteger(texts[at], figure.values[at]) - texts[at]);
+                }
+            }
+            const std::string_view suffix =
+                outline.layer == pcbfile::layer::groundPlane
+                    ? std::string_view(groundSuffix_, groundSuffixLength_)
+                    : std::string_view(powerSuffix_, powerSuffixLength_);
+            for (int k = 0; k < figure.partCount; ++k) {
+                const OutlineFigure::Part& part = figure.parts[static_cast<std::size_t>(k)];
+                char* out = writeKeyword(output_.reserve(maxRecordBytes), family, part.kind);
+                for (std::size_t v = 0; v < 4; ++v) {
+                    std::memcpy(out, texts[part.at[v]], slot);
+                    out += lengths[part.at[v]];
+                    *out++ = ' ';
+                }
+                std::memcpy(out, suffix.data(), sizeof groundSuffix_);
+                output_.commit(out + suffix.size());
+            }
+        }
+    }
+
+    // "10 9\r\n": what ends every primitive of a plane's outline.
+    static std::size_t composeSuffix(char (&text)[32], std::int32_t width, std::int32_t layer) {
+        char* out = pcbfile::writeInteger(text, width);
+        *out++ = ' ';
+        out = pcbfile::writeInteger(out, layer);
+        out[0] = '\r';
+        out[1] = '\n';
+        return static_cast<std::size_t>(out + 2 - text);
+    }
+
+    [[gnu::noinline]] void reportDamage(DamageReason reason) {
+        if (onDamaged_ && bare_) {
+            flushEcho();  // the observer may look at the output
+            onDamaged_({keywordLine_, keyword_->family, keyword_->kind, reason});
+        }
+    }
+
+    CStdioFile& input_;
     CStdioFile& output_;
-    const char* begin_ = nullptr;
-    const char* end_ = nullptr;
+    const PlaneOptions& options_;
+    const DamagedRecordObserver& onDamaged_;
+    // With neither plane built nothing is inserted, and only whether a data
+    // line supplies its fields decides anything; without an observer as well,
+    // not even that.
+    const bool rulesWrite_;
+    const bool countFields_;
+
+    Expect expect_ = Expect::anyLine;
+    int skipCount_ = 0;
+    std::int64_t line_ = 1;  // input line at which the next piece starts
+    const pcbfile::RecordKeyword* keyword_ = nullptr;
+    bool bare_ = false;  // the keyword line is the keyword alone
+    std::int64_t keywordLine_ = 0;
+    bool dataEnded_ = false;
+    DataLineFields fields_;
+    // The data line as read by the fast path: its text, in the window until
+    // the record is done, with the masks of its integers; no starts when it
+    // was read the exact way.
+    const char* dataText_ = nullptr;
+    std::uint64_t dataDigits_ = 0;
+    std::uint64_t dataStarts_ = 0;
+    InsertedRecords records_;
+    char groundSuffix_[32];
+    char powerSuffix_[32];
+    std::size_t groundSuffixLength_;
+    std::size_t powerSuffixLength_;
+    const char* echoBegin_ = nullptr;
+    const char* echoEnd_ = nullptr;
 };
 
-// The keyword line is the keyword alone; `text` begins with the keyword.
-bool isBareKeywordLine(std::string_view text, std::string_view keyword) {
-    return text.size() == keyword.size() ||
-           (text.size() == keyword.size() + 1 && text.back() == '\n');
+// Each level's pass is compiled whole for its instruction set.
+[[gnu::flatten]] void runPortable(Pass& pass) {
+    pass.run<PortableScan>();
 }
-
-bool applyRule(const pcbfile::RecordKeyword& keyword, const char* dataLine,
-               const PlaneOptions& options, CStdioFile& output) {
-    switch (keyword.kind) {
-        case pcbfile::RecordKind::arc:
-            return CopyArc(keyword.family, dataLine, options, output);
-        case pcbfile::RecordKind::track:
-            return CopyTrack(keyword.family, dataLine, options, output);
-        case pcbfile::RecordKind::via:
-            return CopyVia(keyword.family, dataLine, options, output);
-        case pcbfile::RecordKind::pad:
-            return CopyPadRecord(keyword.family, dataLine, options, output);
-    }
-    return false;
+#ifdef CUPRENA_X86_KERNELS
+[[gnu::flatten]] void runSse2(Pass& pass) {
+    pass.run<Sse2Scan>();
 }
-
-// With neither plane built the rules would write nothing: only whether the
-// data line supplies the fields that they need decides, read as they read it
-// (arc 6, track 6, via 3, pad 8).
-bool suppliesFields(pcbfile::RecordKind kind, const char* dataLine) {
-    std::array<std::int32_t, pcbfile::padFieldCount> fields;
-    const int count = fieldsUsed(kind);
-    return pcbfile::readDataLine(
-               dataLine, std::span(fields.data(), static_cast<std::size_t>(count))) == count;
+__attribute__((target(CUPRENA_TARGET_AVX2), flatten)) void runAvx2(Pass& pass) {
+    pass.run<Avx2Scan>();
 }
+__attribute__((target(CUPRENA_TARGET_AVX512), flatten)) void runAvx512(Pass& pass) {
+    pass.run<Avx512Scan>();
+}
+#endif
 
 }  // namespace
 
@@ -201,78 +590,21 @@ std::string describeDamage(const DamagedRecord& record) {
 void BuildPlanes(CStdioFile& input, CStdioFile& output, const PlaneOptions& options,
                  const DamagedRecordObserver& onDamaged) {
     input.rewind();
-    PieceReader reader(input);
-    Echo echo(output);
-    // With neither plane built nothing is inserted: the echo need not be
-    // written before each record's rule, and the rules need not run.
-    const bool rulesWrite = options.buildGround != 0 || options.buildPower != 0;
-
-    char currentCopy[pieceBufferSize];
-    char dataCopy[pieceBufferSize];
-    char nameCopy[pieceBufferSize];
-    const auto read = [&](Piece& piece, char(&copy)[pieceBufferSize], std::int64_t& line) {
-        if (!reader.fromWindow(piece, line)) {
-            echo.flush();  // the window is about to be refilled
-            reader.copied(piece, copy, line);
-        }
-    };
-
-    int skipCount = 0;
-    std::int64_t line = 1;  // input line at which the next piece starts
-    Piece current;
-    Piece data;
-    Piece name;
-    char dataLine[pieceBufferSize];
-
-    for (;;) {
-        const std::int64_t currentLine = line;
-        read(current, currentCopy, line);
-        if (current.stored == 0 || current.text.empty()) {
-            break;
-        }
-        echo.add(current);
-        if (current.endMarker) {
-            break;
-        }
-        if (skipCount > 0) {
-            --skipCount;
-            continue;
-        }
-        if (pcbfile::opensComponent(current.text)) {
-            skipCount = pcbfile::componentHeaderPieces;
-            continue;
-        }
-        const pcbfile::RecordKeyword* keyword = pcbfile::recordKeywordOf(current.text);
-        if (!keyword) {
-            continue;
-        }
-        // Decided now: reading the data line may refill the window under it.
-        const bool bare = isBareKeywordLine(current.text, keyword->text);
-
-        read(data, dataCopy, line);
-        echo.add(data);
-        std::memcpy(dataLine, data.text.data(), data.text.size());
-        dataLine[data.text.size()] = '\0';
-        bool linesEnded = data.endsLine();
-        if (keyword->kind == pcbfile::RecordKind::pad) {
-            read(name, nameCopy, line);
-            echo.add(name);
-            linesEnded = linesEnded && name.endsLine();
-        }
-        if (rulesWrite) {
-            echo.flush();
-        }
-        // A line cut at the piece's end would be split by the inserted records,
-        // and an integer cut there read wrong: such a record gets no copies.
-        if (linesEnded && (rulesWrite ? applyRule(*keyword, dataLine, options, output)
-                                      : suppliesFields(keyword->kind, dataLine))) {
-            continue;
-        }
-        if (onDamaged && bare) {
-            echo.flush();  // the observer may look at the output
-            onDamaged({currentLine, keyword->family, keyword->kind,
-                       linesEnded ? DamageReason::missingFields : DamageReason::lineNotEnded});
-        }
+    Pass pass(input, output, options, onDamaged);
+    switch (simdLevel()) {
+#ifdef CUPRENA_X86_KERNELS
+        case SimdLevel::avx512:
+            runAvx512(pass);
+            return;
+        case SimdLevel::avx2:
+            runAvx2(pass);
+            return;
+        case SimdLevel::sse2:
+            runSse2(pass);
+            return;
+#endif
+        default:
+            runPortable(pass);
+            return;
     }
-    echo.flush();
 }

@@ -1,108 +1,106 @@
 #include "planes/copy_rules.h"
 
-#include <array>
-#include <cstdint>
+#include <algorithm>
 #include <initializer_list>
 
-#include "pcbfile/data_line.h"
 #include "planes/pad_outline.h"
-#include "platform/stdio_file.h"
 
 namespace {
 
-void writeRecord(CStdioFile& output, pcbfile::RecordFamily family, pcbfile::RecordKind kind,
-                 std::initializer_list<std::int64_t> values) {
-    char text[pcbfile::maxRecordText];
-    output.writeText(pcbfile::formatRecord(text, family, kind, values));
+void append(InsertedRecords& records, pcbfile::RecordKind kind, int fromLine,
+            std::initializer_list<std::int64_t> values) {
+    RecordCopy& copy = records.copies[static_cast<std::size_t>(records.copyCount++)];
+    copy.kind = kind;
+    copy.valueCount = static_cast<int>(values.size());
+    copy.fromLine = fromLine;
+    std::copy(values.begin(), values.end(), copy.values.begin());
 }
 
 }  // namespace
 
-bool CopyArc(pcbfile::RecordFamily family, const char* dataLine, const PlaneOptions& options,
-             CStdioFile& output) {
-    std::array<std::int32_t, pcbfile::arcFieldCount> f{};
-    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(pcbfile::RecordKind::arc)) {
+bool CopyArc(const DataLineFields& line, const PlaneOptions& options, InsertedRecords& records) {
+    if (line.count < fieldsUsed(pcbfile::RecordKind::arc)) {
         return false;
     }
-    const auto [x, y, radius, segments, width, layer] = f;
+    const auto& f = line.values;
+    const std::int32_t x = f[0], y = f[1], radius = f[2], segments = f[3], width = f[4],
+                       layer = f[5];
     for (const auto& plane : planesOf(options)) {
         if (plane.build && layer == plane.source) {
-            writeRecord(
-                output, family, pcbfile::RecordKind::arc,
+            append(
+                records, pcbfile::RecordKind::arc, 4,
                 {x, y, radius, segments, width + 2 * std::int64_t{plane.enlargement}, plane.layer});
         }
     }
     return true;
 }
 
-bool CopyTrack(pcbfile::RecordFamily family, const char* dataLine, const PlaneOptions& options,
-               CStdioFile& output) {
-    std::array<std::int32_t, pcbfile::trackFieldCount> f{};
-    const int read = pcbfile::readDataLine(dataLine, f);
-    if (read < fieldsUsed(pcbfile::RecordKind::track)) {
+bool CopyTrack(const DataLineFields& line, const PlaneOptions& options, InsertedRecords& records) {
+    if (line.count < fieldsUsed(pcbfile::RecordKind::track)) {
         return false;
     }
-    const auto [x1, y1, x2, y2, width, layer, extra] = f;
+    const auto& f = line.values;
+    const std::int32_t x1 = f[0], y1 = f[1], x2 = f[2], y2 = f[3], width = f[4], layer = f[5],
+                       extra = f[6];
     for (const auto& plane : planesOf(options)) {
         if (!plane.build || layer != plane.source) {
             continue;
         }
         const std::int64_t copyWidth = width + 2 * std::int64_t{plane.enlargement};
-        if (read == pcbfile::trackFieldCount) {
-            writeRecord(output, family, pcbfile::RecordKind::track,
-                        {x1, y1, x2, y2, copyWidth, plane.layer, extra});
+        if (line.count >= pcbfile::trackFieldCount) {
+            append(records, pcbfile::RecordKind::track, 4,
+                   {x1, y1, x2, y2, copyWidth, plane.layer, extra});
         } else {
             // The many designs whose tracks have six integers get six back.
-            writeRecord(output, family, pcbfile::RecordKind::track,
-                        {x1, y1, x2, y2, copyWidth, plane.layer});
+            append(records, pcbfile::RecordKind::track, 4,
+                   {x1, y1, x2, y2, copyWidth, plane.layer});
         }
     }
     return true;
 }
 
-bool CopyVia(pcbfile::RecordFamily family, const char* dataLine, const PlaneOptions& options,
-             CStdioFile& output) {
-    std::array<std::int32_t, pcbfile::viaFieldCount> f{};
-    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(pcbfile::RecordKind::via)) {
+bool CopyVia(const DataLineFields& line, const PlaneOptions& options, InsertedRecords& records) {
+    if (line.count < fieldsUsed(pcbfile::RecordKind::via)) {
         return false;
     }
-    const auto [x, y, size, hole] = f;
+    const auto& f = line.values;
+    const std::int32_t x = f[0], y = f[1], size = f[2];
     for (const auto& plane : planesOf(options)) {
         if (plane.build && plane.padsAndVias) {
             // A disc: an arc of radius w/2 and width w reaches w from the centre.
             const std::int64_t w = size / 2 + std::int64_t{plane.enlargement};
-            writeRecord(output, family, pcbfile::RecordKind::arc,
-                        {x, y, w / 2, pcbfile::quarter::fullCircle, w, plane.layer});
+            append(records, pcbfile::RecordKind::arc, 2,
+                   {x, y, w / 2, pcbfile::quarter::fullCircle, w, plane.layer});
         }
     }
     return true;
 }
 
-namespace {
-
-bool planeCodeSelects(std::int32_t planeCode, bool ground) {
-    return ground ? pcbfile::planeCodeSelectsGround(planeCode)
-                  : pcbfile::planeCodeSelectsPower(planeCode);
-}
-
-}  // namespace
-
-bool CopyPadRecord(pcbfile::RecordFamily family, const char* dataLine, const PlaneOptions& options,
-                   CStdioFile& output) {
-    std::array<std::int32_t, pcbfile::padFieldCount> f{};
-    if (pcbfile::readDataLine(dataLine, f) < fieldsUsed(pcbfile::RecordKind::pad)) {
+bool CopyPadRecord(const DataLineFields& line, const PlaneOptions& options,
+                   InsertedRecords& records) {
+    if (line.count < fieldsUsed(pcbfile::RecordKind::pad)) {
         return false;
     }
+    const auto& f = line.values;
     const PadFields pad{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
     for (const auto& plane : planesOf(options)) {
+        const bool selected = plane.ground ? pcbfile::planeCodeSelectsGround(pad.planeCode)
+                                           : pcbfile::planeCodeSelectsPower(pad.planeCode);
         if (!plane.build || !plane.padsAndVias ||
-            (pad.layer != plane.source && pad.layer != pcbfile::layer::multiLayer) ||
-            !planeCodeSelects(pad.planeCode, plane.ground)) {
+            (pad.layer != plane.source && pad.layer != pcbfile::layer::multiLayer) || !selected) {
             continue;
         }
-        for (const auto& primitive : PadOutline(pad, plane.enlargement, plane.layer)) {
-            char text[pcbfile::maxRecordText];
-            output.writeText(pcbfile::formatRecord(text, family, primitive.kind, primitive.values));
+        PlaneOutline& outline = records.outlines[static_cast<std::size_t>(records.outlineCount++)];
+        // Both planes alike draw the same figure: computed once.
+        if (records.outlineCount == 2 && records.outlines[0].width == plane.enlargement) {
+            outline.figure = records.outlines[0].figure;
+        } else {
+            outline.figure = PadFigure(pad, plane.enlargement);
+        }
+        outline.width = plane.enlargement;
+        outline.layer = plane.layer;
+        if (outline.figure.partCount == 0) {
+            --records.outlineCount;  // a shape with no figure
         }
     }
     return true;

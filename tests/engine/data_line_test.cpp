@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "pcbfile/data_line.h"
@@ -63,6 +68,89 @@ TEST(FormatRecord, WritesTheKeywordLineAndPlainDecimals) {
     EXPECT_EQ(pcbfile::formatRecord(buffer, pcbfile::RecordFamily::component,
                                     pcbfile::RecordKind::track, wide),
               "CT\n-9223372036854775808 9223372036854775807 -4294967296 4294967494 200 10 -1\n");
+}
+
+// The masks of a line, as the pass's scanners give them: 64 characters
+// from its start, whatever lies behind its end.
+pcbfile::DataLineMasks masksOf(const char (&line)[64]) {
+    pcbfile::DataLineMasks m{0, 0, 0};
+    for (unsigned i = 0; i < 64; ++i) {
+        const char c = line[i];
+        m.digits |= std::uint64_t{c >= '0' && c <= '9'} << i;
+        m.spaces |=
+            std::uint64_t{c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'}
+            << i;
+        m.signs |= std::uint64_t{c == '+' || c == '-'} << i;
+    }
+    return m;
+}
+
+// Reading from masks gives what readDataLine gives, or hands a line with a
+// run of ten digits or more to it: checked on the cases above and on lines of
+// the characters that matter, in every order, with digits behind the line's
+// end that must not be taken.
+TEST(IntegerRuns, ReadWhatReadDataLineReads) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 15; ++i) {
+        lines.push_back(std::string(10 + i % 3, '7') + " 1\n");
+    }
+    std::mt19937 random(11);
+    const std::string alphabet = "0123456789  \t+-x\r\v";
+    for (int i = 0; i < 200'000; ++i) {
+        std::string line(random() % 39, ' ');
+        for (char& c : line) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        lines.push_back(line.substr(0, 38) + "\n");
+    }
+    int handedOn = 0;
+    for (const std::string& line : lines) {
+        char text[64];
+        std::memset(text, '5', sizeof text);  // digits behind the line
+        std::memcpy(text, line.data(), line.size());
+        std::array<std::int32_t, 8> expected{};
+        text[line.size()] = '\0';
+        const int count = pcbfile::readDataLine(text, expected);
+        text[line.size()] = '5';
+        const pcbfile::IntegerRuns runs = pcbfile::integerRuns(masksOf(text), line.size());
+        if (runs.count < 0) {
+            ++handedOn;
+            std::size_t run = 0;
+            std::size_t longest = 0;
+            for (const char c : line) {
+                run = c >= '0' && c <= '9' ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            EXPECT_GE(longest, 10u) << '"' << line << '"';
+            continue;
+        }
+        ASSERT_EQ(std::min(runs.count, 8), count) << '"' << line << '"';
+        std::uint64_t starts = runs.starts;
+        for (int k = 0; k < count; ++k) {
+            const auto start = static_cast<unsigned>(std::countr_zero(starts));
+            starts &= starts - 1;
+            ASSERT_EQ(pcbfile::integerAt(text, masksOf(text).digits, start), expected[k])
+                << '"' << line << "\" field " << k;
+        }
+    }
+    EXPECT_GT(handedOn, 0);
+}
+
+TEST(WriteInteger, PlainDecimalsOfEveryLength) {
+    std::vector<std::int64_t> values = {0, INT64_MIN, INT64_MAX, INT32_MIN, INT32_MAX};
+    for (std::int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+        for (const std::int64_t v : {power - 1, power, power + 1, 5 * power, 10 * power - 1}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (const std::int64_t value : values) {
+        char expected[24];
+        const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        char written[24];
+        EXPECT_EQ(std::string(written, pcbfile::writeInteger(written, value)),
+                  std::string(expected, end));
+    }
 }
 
 TEST(Keywords, HeaderLineIsExact) {
