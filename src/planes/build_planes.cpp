@@ -37,8 +37,19 @@ struct PieceMasks {
     std::uint64_t es;  // 'E': only a piece with one can hold "ENDPCB"
 };
 
+// The values of the first `count` integers of a data line, given where they
+// start; none has more than nine digits.
+inline void readValues(const char* text, const pcbfile::DataLineMasks& masks, std::uint64_t starts,
+                       int count, std::int32_t* values) {
+    for (int i = 0; i < count; ++i) {
+        const auto start = static_cast<unsigned>(std::countr_zero(starts));
+        starts &= starts - 1;
+        values[i] = pcbfile::integerAt(text, masks.digits, start);
+    }
+}
+
 // The scanners, one per SimdLevel: each gives the masks of 64 characters,
-// which may lie partly in the window's slack.
+// which may lie partly in the window's slack, and reads a data line's values.
 struct PortableScan {
     static PieceMasks piece(const char* p) noexcept {
         PieceMasks m{0, 0, 0};
@@ -58,6 +69,10 @@ struct PortableScan {
             m.signs |= std::uint64_t{c == '+' || c == '-'} << i;
         }
         return m;
+    }
+    static void values(const char* text, const pcbfile::DataLineMasks& masks, std::uint64_t starts,
+                       int count, std::int32_t* values) noexcept {
+        readValues(text, masks, starts, count, values);
     }
 };
 
@@ -100,6 +115,10 @@ struct Sse2Scan {
         return {rangeOf(v, '0', 9), rangeOf(v, '\t', 4) | maskOf(v, _mm_set1_epi8(' ')),
                 maskOf(v, _mm_set1_epi8('+')) | maskOf(v, _mm_set1_epi8('-'))};
     }
+    static void values(const char* text, const pcbfile::DataLineMasks& masks, std::uint64_t starts,
+                       int count, std::int32_t* values) noexcept {
+        readValues(text, masks, starts, count, values);
+    }
 };
 
 // Inlined where they are used: each level's pass is flattened.
@@ -133,6 +152,11 @@ struct Avx2Scan {
                  _mm256_or_si256(within(b, '\t', 4), is(b, ' '))),
             bits(_mm256_or_si256(is(a, '+'), is(a, '-')), _mm256_or_si256(is(b, '+'), is(b, '-')))};
     }
+    CUPRENA_AVX2 static void values(const char* text, const pcbfile::DataLineMasks& masks,
+                                    std::uint64_t starts, int count,
+                                    std::int32_t* values) noexcept {
+        readValues(text, masks, starts, count, values);
+    }
 };
 
 #define CUPRENA_AVX512 __attribute__((target(CUPRENA_TARGET_AVX512)))
@@ -153,6 +177,56 @@ struct Avx512Scan {
                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')),
             _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('+')) |
                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('-'))};
+    }
+    // All eight integers at once: each one's digits to the end of a lane of
+    // eight bytes (vpermb), then combined in pairs, fours and eights of
+    // digits. A line with an integer of nine digits is read one at a time.
+    CUPRENA_AVX512 static void values(const char* text, const pcbfile::DataLineMasks& masks,
+                                      std::uint64_t starts, int count,
+                                      std::int32_t* values) noexcept {
+        const std::uint64_t digits = masks.digits;
+        const std::uint64_t wanted = below(static_cast<std::size_t>(count));
+        const std::uint64_t firstStarts = _pdep_u64(wanted, starts);
+        const std::uint64_t ends = _pdep_u64(wanted, digits & ~(digits >> 1));
+        const std::uint64_t two = digits & (digits >> 1);
+        const std::uint64_t four = two & (two >> 2);
+        const std::uint64_t nine = four & (four >> 4) & (digits >> 8);
+        if (count == 0 || (nine & below(64 - static_cast<unsigned>(std::countl_zero(ends)))) != 0) {
+            readValues(text, masks, starts, count, values);
+            return;
+        }
+        const __m512i line = _mm512_loadu_si512(text);
+        const __m512i positions = _mm512_set_epi8(
+            63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+            41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20,
+            19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+        // Byte 8i + j: integer i, place j.
+        const __m512i integer = _mm512_set_epi64(
+            0x0707070707070707, 0x0606060606060606, 0x0505050505050505, 0x0404040404040404,
+            0x0303030303030303, 0x0202020202020202, 0x0101010101010101, 0);
+        const __m512i place = _mm512_set1_epi64(0x0706050403020100);
+        // (The masked forms: GCC 12 takes the others' undefined source for
+        // an uninitialized variable.)
+        constexpr __mmask64 all = ~__mmask64{0};
+        const __m512i first = _mm512_maskz_permutexvar_epi8(
+            all, integer, _mm512_maskz_compress_epi8(firstStarts, positions));
+        const __m512i last = _mm512_maskz_permutexvar_epi8(
+            all, integer, _mm512_maskz_compress_epi8(ends, positions));
+        const __m512i from = _mm512_add_epi8(_mm512_sub_epi8(last, _mm512_set1_epi8(7)), place);
+        const __mmask64 used =
+            _mm512_cmpge_epi8_mask(from, first) & below(8 * static_cast<std::size_t>(count));
+        const __m512i bytes = _mm512_maskz_sub_epi8(
+            used, _mm512_maskz_permutexvar_epi8(used, from, line), _mm512_set1_epi8('0'));
+        const __m512i pairs = _mm512_maddubs_epi16(bytes, _mm512_set1_epi16(0x010a));
+        const __m512i fours = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
+        __m512i eights =
+            _mm512_add_epi64(_mm512_maskz_mul_epu32(0xff, fours, _mm512_set1_epi64(10000)),
+                             _mm512_maskz_srli_epi64(0xff, fours, 32));
+        const std::uint64_t minus = _mm512_cmpeq_epi8_mask(line, _mm512_set1_epi8('-'));
+        const auto negative = static_cast<__mmask8>(_pext_u64(minus << 1, firstStarts));
+        eights = _mm512_mask_sub_epi64(eights, negative, _mm512_setzero_si512(), eights);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(values),
+                            _mm512_maskz_cvtepi64_epi32(0xff, eights));
     }
 };
 
@@ -343,12 +417,7 @@ private:
         if (!rulesWrite_) {
             return;  // only the count matters
         }
-        std::uint64_t starts = runs.starts;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(fields_.count); ++i) {
-            const auto start = static_cast<unsigned>(std::countr_zero(starts));
-            starts &= starts - 1;
-            fields_.values[i] = pcbfile::integerAt(text.data(), masks.digits, start);
-        }
+        Scan::values(text.data(), masks, runs.starts, fields_.count, fields_.values.data());
     }
 
     [[gnu::noinline]] void readFieldsExactly(std::string_view text) {

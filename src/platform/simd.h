@@ -16,7 +16,7 @@ enum class SimdLevel : std::uint8_t {
     portable,  // plain C++, no vector instructions
     sse2,      // 16 bytes at a time
     avx2,      // 32 bytes at a time, with BMI1 and BMI2
-    avx512,    // 64 bytes at a time: AVX-512 BW, VL and VBMI2
+    avx512,    // 64 bytes at a time: AVX-512 BW, VL, VBMI and VBMI2
 };
 
 // The best level that this build and this processor can run.
@@ -35,4 +35,5 @@ bool useSimdLevel(SimdLevel level) noexcept;
 
 // The instruction sets of each vector level, for target attributes.
 #define CUPRENA_TARGET_AVX2 "avx2,bmi,bmi2,popcnt,lzcnt"
-#define CUPRENA_TARGET_AVX512 "avx512f,avx512bw,avx512vl,avx512vbmi2,avx2,bmi,bmi2,popcnt,lzcnt"
+#define CUPRENA_TARGET_AVX512 \
+    "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,avx2,bmi,bmi2,popcnt,lzcnt"
