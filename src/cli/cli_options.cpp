@@ -228,5 +228,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (options.previewWidth && !options.previewPath) {
         return fail("--preview-width: there is no --preview picture to give it to");
     }
+    if (options.previewWidth && options.previewFormat != preview::PictureFormat::png) {
+        return fail(
+            "--preview-width sets the width of a PNG; SVG and PDF pictures are drawn "
+            "at the board's true size");
+    }
     return parsed;
 }

@@ -49,6 +49,12 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
     request.picturePath = picture;
     request.format = options.previewFormat;
     request.width = options.previewWidth.value_or(preview::defaultWidth);
+    if (request.format != preview::PictureFormat::png) {
+        // Vector pictures are drawn at the board's true size: a mil is a
+        // thousandth of an inch, 72/1000 of a point.
+        request.pixelsPerMil = preview::pointsPerMil;
+        request.width = preview::vectorPageWidth;
+    }
     request.designName = designName;
     const PlaneOptions& planes = options.planes;
     request.ground = planeSource(planes.buildGround, planes.groundSource, planes.groundEnlargement,

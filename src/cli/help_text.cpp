@@ -28,8 +28,8 @@ Options:
                                output into PICTURE (.png, .svg or .pdf): plane
                                copper, what is cut out of it, and the source
                                copper over it
-  --preview-width PIXELS       width of the picture, 100 to 8000 (points for
-                               .svg and .pdf); default 1600
+  --preview-width PIXELS       width of a .png picture, 100 to 8000; default
+                               1600 (.svg and .pdf are drawn at true size)
   -h, --help                   show this help and exit
   --version                    show the version and exit
 

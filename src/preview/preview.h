@@ -23,9 +23,12 @@ enum class PictureFormat { png, svg, pdf };
 // any case), or none.
 std::optional<PictureFormat> pictureFormatFor(std::string_view path);
 
-// A picture's width: pixels for PNG, points for SVG and PDF. The height
-// follows from the design's shape.
+// A PNG's width in pixels; the height follows from the design's shape. SVG
+// and PDF pictures are drawn at true size instead, in points.
 inline constexpr int defaultWidth = 1600;
+inline constexpr double pointsPerMil = 72.0 / 1000.0;
+// The least width of an SVG or PDF page, in points; a larger board widens it.
+inline constexpr int vectorPageWidth = 600;
 inline constexpr int minWidth = 100;
 inline constexpr int maxWidth = 8000;
 

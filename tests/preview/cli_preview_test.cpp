@@ -82,6 +82,9 @@ TEST(PreviewCommandLine, BadPicturesAndWidthsAreUsageErrorsAndNothingIsWritten) 
          "--preview-width: '1e3' is not a whole number of pixels from 100 to 8000"},
         {{"--preview-width", "800"},
          "--preview-width: there is no --preview picture to give it to"},
+        {{"--preview", "p.svg", "--preview-width", "800"},
+         "--preview-width sets the width of a PNG; SVG and PDF pictures are drawn at the "
+         "board's true size"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -232,6 +235,27 @@ TEST(PreviewCommandLine, APdfOpensWithItsPanels) {
     const PngPicture rendered(folder.at("rendered.png"));
     ASSERT_TRUE(rendered.loaded());
     EXPECT_GT(rendered.planeCopperPixels(), rendered.width() * rendered.height() / 4);
+}
+
+// A board 10,000 mils (10 inches, 720 points) wide comes out at that size,
+// with its margins and titles around it.
+TEST(PreviewCommandLine, APdfIsDrawnAtTheBoardsTrueSize) {
+    ScratchFolder folder;
+    const std::string input =
+        folder.write("wide.pcb",
+                     "PCB FILE 4\r\nFT\r\n0 0 10000 0 10 11\r\nFT\r\n10000 0 10000 1000 10 11\r\n"
+                     "FT\r\n10000 1000 0 1000 10 11\r\nFT\r\n0 1000 0 0 10 11\r\n"
+                     "FT\r\n500 500 9500 500 20 1\r\nENDPCB\r\n");
+    const CliRun run = runCli({"-o", "/dev/null", "--preview", folder.at("wide.pdf"), input});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const CliRun info = runProgram("/usr/bin/pdfinfo", {folder.at("wide.pdf")});
+    ASSERT_EQ(info.status, 0) << info.err;
+    const auto at = info.out.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    const double width = std::stod(info.out.substr(at + 10));
+    EXPECT_GE(width, 720.0);
+    EXPECT_LT(width, 720.0 + 200.0) << info.out;
 }
 
 }  // namespace
