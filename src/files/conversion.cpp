@@ -4,12 +4,12 @@
 #include "platform/stdio_file.h"
 
 ConversionResult convertDesign(CStdioFile& input, std::unique_ptr<CStdioFile>& outputSlot,
-                               const PlaneOptions& options,
-                               const DamagedRecordObserver& onDamaged) {
+                               const PlaneOptions& options, const DamagedRecordObserver& onDamaged,
+                               PassSummary* summary) {
     ConversionResult result;
     result.outputLeftAsItWas = outputSlot->replacesWhole();
     try {
-        BuildPlanes(input, *outputSlot, options, onDamaged);
+        BuildPlanes(input, *outputSlot, options, onDamaged, summary);
         // A design that changed while it was read may be half old, half new.
         if (!inputUnchanged(input)) {
             abandonFile(outputSlot);

@@ -36,7 +36,8 @@ struct ConversionResult {
 // thrown: the result says how the run ended.
 ConversionResult convertDesign(CStdioFile& input, std::unique_ptr<CStdioFile>& outputSlot,
                                const PlaneOptions& options,
-                               const DamagedRecordObserver& onDamaged = {});
+                               const DamagedRecordObserver& onDamaged = {},
+                               PassSummary* summary = nullptr);
 
 // "The output file X was left as it was." or, for a stream, "... is incomplete."
 std::string outputFateText(const std::string& outputPath, const ConversionResult& result);

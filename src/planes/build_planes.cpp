@@ -244,11 +244,12 @@ static_assert(maxRecordBytes <= CStdioFile::minBlockSize);
 class Pass {
 public:
     Pass(CStdioFile& input, CStdioFile& output, const PlaneOptions& options,
-         const DamagedRecordObserver& onDamaged)
+         const DamagedRecordObserver& onDamaged, PassSummary* summary)
         : input_(input),
           output_(output),
           options_(options),
           onDamaged_(onDamaged),
+          summary_(summary),
           rulesWrite_(options.buildGround != 0 || options.buildPower != 0),
           countFields_(rulesWrite_ || static_cast<bool>(onDamaged)) {
         groundSuffixLength_ =
@@ -445,6 +446,7 @@ private:
         }
         records_.copyCount = 0;
         records_.outlineCount = 0;
+        records_.planesWithoutOutline = 0;
         bool supplied = false;
         switch (keyword_->kind) {
             case pcbfile::RecordKind::arc:
@@ -464,9 +466,38 @@ private:
             reportDamage(DamageReason::missingFields);
             return;
         }
+        if (summary_) {
+            countInserted();
+        }
         if (!records_.empty()) {
             flushEcho();
             writeRecords();
+        }
+    }
+
+    [[gnu::noinline]] void countInserted() {
+        const auto planeOf = [this](std::int64_t layer) -> PlaneSummary& {
+            return layer == pcbfile::layer::groundPlane ? summary_->ground : summary_->power;
+        };
+        for (int i = 0; i < records_.copyCount; ++i) {
+            const RecordCopy& copy = records_.copies[static_cast<std::size_t>(i)];
+            PlaneSummary& plane = planeOf(copy.values[5]);
+            if (keyword_->kind == pcbfile::RecordKind::via) {
+                ++plane.viaDiscs;
+            } else if (copy.kind == pcbfile::RecordKind::track) {
+                ++plane.tracks;
+            } else {
+                ++plane.arcs;
+            }
+        }
+        for (int i = 0; i < records_.outlineCount; ++i) {
+            ++planeOf(records_.outlines[static_cast<std::size_t>(i)].layer).padOutlines;
+        }
+        if (records_.planesWithoutOutline & 1u) {
+            ++summary_->ground.padsWithoutOutline;
+        }
+        if (records_.planesWithoutOutline & 2u) {
+            ++summary_->power.padsWithoutOutline;
         }
     }
 
@@ -596,6 +627,7 @@ private:
     CStdioFile& output_;
     const PlaneOptions& options_;
     const DamagedRecordObserver& onDamaged_;
+    PassSummary* summary_;
     // With neither plane built nothing is inserted, and only whether a data
     // line supplies its fields decides anything; without an observer as well,
     // not even that.
@@ -657,9 +689,9 @@ std::string describeDamage(const DamagedRecord& record) {
 }
 
 void BuildPlanes(CStdioFile& input, CStdioFile& output, const PlaneOptions& options,
-                 const DamagedRecordObserver& onDamaged) {
+                 const DamagedRecordObserver& onDamaged, PassSummary* summary) {
     input.rewind();
-    Pass pass(input, output, options, onDamaged);
+    Pass pass(input, output, options, onDamaged, summary);
     switch (simdLevel()) {
 #ifdef CUPRENA_X86_KERNELS
         case SimdLevel::avx512:

@@ -87,7 +87,12 @@ bool CopyPadRecord(const DataLineFields& line, const PlaneOptions& options,
         const bool selected = plane.ground ? pcbfile::planeCodeSelectsGround(pad.planeCode)
                                            : pcbfile::planeCodeSelectsPower(pad.planeCode);
         if (!plane.build || !plane.padsAndVias ||
-            (pad.layer != plane.source && pad.layer != pcbfile::layer::multiLayer) || !selected) {
+            (pad.layer != plane.source && pad.layer != pcbfile::layer::multiLayer)) {
+            continue;
+        }
+        const unsigned planeBit = plane.ground ? 1u : 2u;
+        if (!selected) {
+            records.planesWithoutOutline |= planeBit;
             continue;
         }
         PlaneOutline& outline = records.outlines[static_cast<std::size_t>(records.outlineCount++)];
@@ -101,6 +106,7 @@ bool CopyPadRecord(const DataLineFields& line, const PlaneOptions& options,
         outline.layer = plane.layer;
         if (outline.figure.partCount == 0) {
             --records.outlineCount;  // a shape with no figure
+            records.planesWithoutOutline |= planeBit;
         }
     }
     return true;

@@ -57,6 +57,9 @@ struct InsertedRecords {
     int copyCount = 0;
     std::array<PlaneOutline, 2> outlines;
     int outlineCount = 0;
+    // Planes (1 ground, 2 power) whose pads-and-vias copies a pad would have
+    // had, but whose shape or plane code gives none.
+    unsigned planesWithoutOutline = 0;
 
     bool empty() const { return copyCount == 0 && outlineCount == 0; }
 };
