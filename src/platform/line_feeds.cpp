@@ -4,6 +4,31 @@
 #include <cstdint>
 #include <cstring>
 
+std::size_t collapseLineEndsPortable(char* text, std::size_t size) noexcept {
+    char* const e = text + size;
+    char* dst = static_cast<char*>(std::memchr(text, '\r', size));
+    if (!dst) {
+        return size;
+    }
+    char* src = dst;
+    while (src + 1 < e) {
+        if (src[1] == '\n') {
+            ++src;  // the CR of a CR LF
+        } else {
+            *dst++ = *src++;
+        }
+        char* cr = static_cast<char*>(std::memchr(src, '\r', static_cast<std::size_t>(e - src)));
+        char* stop = cr ? cr : e;
+        std::memmove(dst, src, static_cast<std::size_t>(stop - src));
+        dst += stop - src;
+        src = stop;
+    }
+    if (src < e) {
+        *dst++ = *src;  // a CR at the end
+    }
+    return static_cast<std::size_t>(dst - text);
+}
+
 char* expandLineFeedsPortable(char* out, const char* text, std::size_t size) noexcept {
     const char* p = text;
     const char* const e = text + size;
@@ -168,7 +193,121 @@ __attribute__((target(CUPRENA_TARGET_AVX512))) char* expandLineFeedsAvx512(
     return out;
 }
 
+namespace {
+
+// For each pattern of CRs to drop among eight characters: the characters
+// kept, moved to the front.
+struct CompactionTable {
+    alignas(8) std::uint8_t shuffle[256][8];
+};
+
+constexpr CompactionTable makeCompactionTable() {
+    CompactionTable table{};
+    for (int pattern = 0; pattern < 256; ++pattern) {
+        int n = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (!(pattern & (1 << i))) {
+                table.shuffle[pattern][n++] = static_cast<std::uint8_t>(i);
+            }
+        }
+        for (; n < 8; ++n) {
+            table.shuffle[pattern][n] = 0x80;
+        }
+    }
+    return table;
+}
+
+constexpr CompactionTable compactionTable = makeCompactionTable();
+
+// Characters in front of the first CR stay where they are.
+char* firstCarriageReturn(char* text, std::size_t size) {
+    return static_cast<char*>(std::memchr(text, '\r', size));
+}
+
+}  // namespace
+
+__attribute__((target(CUPRENA_TARGET_AVX2))) std::size_t collapseLineEndsAvx2(
+    char* text, std::size_t size) noexcept {
+    char* const e = text + size;
+    char* dst = firstCarriageReturn(text, size);
+    if (!dst) {
+        return size;
+    }
+    const char* src = dst;
+    // 32 characters at a time while the one behind them is in the text too.
+    while (e - src > 32) {
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+        const auto crs = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, _mm256_set1_epi8('\r'))));
+        const auto lfs = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, _mm256_set1_epi8('\n'))));
+        const std::uint32_t drop =
+            crs & ((lfs >> 1) | (src[32] == '\n' ? std::uint32_t{1} << 31 : 0));
+        if (drop == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), chunk);
+            dst += 32;
+        } else {
+            for (int g = 0; g < 4; ++g) {
+                const unsigned pattern = (drop >> (8 * g)) & 0xff;
+                const __m128i bytes =
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 8 * g));
+                const __m128i order = _mm_loadl_epi64(
+                    reinterpret_cast<const __m128i*>(compactionTable.shuffle[pattern]));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(bytes, order));
+                dst += 8 - _mm_popcnt_u32(pattern);
+            }
+        }
+        src += 32;
+    }
+    const std::size_t rest =
+        collapseLineEndsPortable(const_cast<char*>(src), static_cast<std::size_t>(e - src));
+    std::memmove(dst, src, rest);
+    return static_cast<std::size_t>(dst + rest - text);
+}
+
+__attribute__((target(CUPRENA_TARGET_AVX512))) std::size_t collapseLineEndsAvx512(
+    char* text, std::size_t size) noexcept {
+    char* const e = text + size;
+    char* dst = firstCarriageReturn(text, size);
+    if (!dst) {
+        return size;
+    }
+    const char* src = dst;
+    const __m512i carriageReturn = _mm512_set1_epi8('\r');
+    const __m512i lineFeed = _mm512_set1_epi8('\n');
+    while (src < e) {
+        const auto left = static_cast<std::size_t>(e - src);
+        const std::uint64_t valid = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+        const __m512i chunk = _mm512_maskz_loadu_epi8(valid, src);
+        const std::uint64_t crs = _mm512_mask_cmpeq_epi8_mask(valid, chunk, carriageReturn);
+        const std::uint64_t lfs = _mm512_mask_cmpeq_epi8_mask(valid, chunk, lineFeed);
+        const std::uint64_t next = left > 64 && src[64] == '\n' ? std::uint64_t{1} << 63 : 0;
+        const std::uint64_t keep = valid & ~(crs & ((lfs >> 1) | next));
+        const auto kept = static_cast<unsigned>(_mm_popcnt_u64(keep));
+        // Exactly the kept characters: the text may end within the vector.
+        const std::uint64_t written =
+            kept >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kept) - 1;
+        _mm512_mask_storeu_epi8(dst, written, _mm512_maskz_compress_epi8(keep, chunk));
+        dst += kept;
+        src += left >= 64 ? 64 : left;
+    }
+    return static_cast<std::size_t>(dst - text);
+}
+
 #endif
+
+std::size_t collapseLineEnds(char* text, std::size_t size) noexcept {
+    switch (simdLevel()) {
+#ifdef CUPRENA_X86_KERNELS
+        case SimdLevel::avx512:
+            return collapseLineEndsAvx512(text, size);
+        case SimdLevel::avx2:
+            return collapseLineEndsAvx2(text, size);
+#endif
+        default:
+            return collapseLineEndsPortable(text, size);
+    }
+}
 
 char* expandLineFeeds(char* out, const char* text, std::size_t size) noexcept {
     switch (simdLevel()) {

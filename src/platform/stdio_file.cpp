@@ -188,35 +188,10 @@ void CStdioFile::readBlock() {
 
         // CR LF becomes LF in place. A CR that ends the block is held back
         // until the next block shows whether an LF follows it.
-        char* dst =
-            static_cast<char*>(std::memchr(start, '\r', static_cast<std::size_t>(e - start)));
-        if (dst) {
-            char* src = dst;
-            for (;;) {
-                if (src + 1 == e) {
-                    if (inputEnded_) {
-                        *dst++ = '\r';
-                    } else {
-                        pendingCr_ = true;
-                    }
-                    break;
-                }
-                if (src[1] == '\n') {
-                    ++src;
-                } else {
-                    *dst++ = *src++;
-                }
-                char* cr =
-                    static_cast<char*>(std::memchr(src, '\r', static_cast<std::size_t>(e - src)));
-                char* stop = cr ? cr : e;
-                std::memmove(dst, src, static_cast<std::size_t>(stop - src));
-                dst += stop - src;
-                src = stop;
-                if (!cr) {
-                    break;
-                }
-            }
-            e = dst;
+        e = start + collapseLineEnds(start, static_cast<std::size_t>(e - start));
+        if (e > start && e[-1] == '\r' && !inputEnded_) {
+            pendingCr_ = true;
+            --e;
         }
         end_ = e;
         // Whatever readers load past the window is the same on every run.

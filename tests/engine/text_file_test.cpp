@@ -229,6 +229,39 @@ TEST(Writing, EveryLevelExpandsLineFeedsAlike) {
     }
 }
 
+// The same texts for reading, CRs among the LFs: each level drops exactly
+// the CRs that an LF follows, in place, and never writes past the text.
+TEST(ReadTranslation, EveryLevelDropsTheCrOfEachCrLfAlike) {
+    std::mt19937 random(5);
+    std::vector<std::string> texts = {"", "\r", "\r\n", "\r\r\n\n\r", std::string(100, '\r')};
+    for (std::size_t length = 1; length < 200; ++length) {
+        for (const int percent : {3, 30, 90}) {
+            std::string text(length, ' ');
+            for (char& c : text) {
+                const int roll = static_cast<int>(random() % 100);
+                c = roll < percent / 2 ? '\r' : roll < percent ? '\n' : 'x';
+            }
+            texts.push_back(text);
+        }
+    }
+    for (const SimdLevel level : runnableSimdLevels()) {
+        const SimdLevelInUse inUse(level);
+        for (const std::string& text : texts) {
+            std::string expected;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+                    expected += text[i];
+                }
+            }
+            const auto exact = std::make_unique<char[]>(text.size() + 1);
+            std::memcpy(exact.get(), text.data(), text.size());
+            const std::size_t size = collapseLineEnds(exact.get(), text.size());
+            EXPECT_EQ(std::string(exact.get(), size), expected)
+                << simdLevelName(level) << ", " << text.size() << " characters";
+        }
+    }
+}
+
 TEST(Writing, ReservedTextGoesOutAsItIs) {
     ScratchFolder folder;
     const auto path = folder.at("out");
@@ -261,17 +294,20 @@ TEST(ReadTranslation, SmallBlocksGiveTheSameText) {
         memory += line + "\n";
     }
     const auto path = folder.write("f", disk + "\r\x1a\r\n");
-    for (std::size_t block = CStdioFile::minBlockSize; block < CStdioFile::minBlockSize + 40;
-         ++block) {
-        CStdioFile file;
-        file.setBlockSize(block);
-        file.open(path, CStdioFile::Mode::read);
-        std::string text;
-        char buffer[pieceSize];
-        while (const std::size_t n = file.readPiece(buffer, pieceSize)) {
-            text.append(buffer, n);
+    for (const SimdLevel level : runnableSimdLevels()) {
+        const SimdLevelInUse inUse(level);
+        for (std::size_t block = CStdioFile::minBlockSize; block < CStdioFile::minBlockSize + 40;
+             ++block) {
+            CStdioFile file;
+            file.setBlockSize(block);
+            file.open(path, CStdioFile::Mode::read);
+            std::string text;
+            char buffer[pieceSize];
+            while (const std::size_t n = file.readPiece(buffer, pieceSize)) {
+                text.append(buffer, n);
+            }
+            ASSERT_EQ(text, memory + "\r") << simdLevelName(level) << ", blocks of " << block;
         }
-        ASSERT_EQ(text, memory + "\r") << "blocks of " << block;
     }
 }
 
