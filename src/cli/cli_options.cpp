@@ -118,14 +118,20 @@ const OptionWithValue* findOptionWithValue(std::string_view name) {
     return nullptr;
 }
 
-std::int32_t* findFlag(CliOptions& options, std::string_view name) {
+// Sets the flag an option without a value names; false when it names none.
+bool setFlag(CliOptions& options, std::string_view name) {
     if (name == "--ground-pads-vias") {
-        return &options.planes.groundPadsAndVias;
+        options.planes.groundPadsAndVias = 1;
+    } else if (name == "--power-pads-vias") {
+        options.planes.powerPadsAndVias = 1;
+    } else if (name == "--check") {
+        options.check = true;
+    } else if (name == "--summary") {
+        options.summary = true;
+    } else {
+        return false;
     }
-    if (name == "--power-pads-vias") {
-        return &options.planes.powerPadsAndVias;
-    }
-    return nullptr;
+    return true;
 }
 
 }  // namespace
@@ -161,6 +167,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             options.version = true;
             return parsed;
         }
+        if (argument == "-v") {
+            options.summary = true;
+            continue;
+        }
 
         // Split "-oFILE", "--name=value" and "--name value" into name and value;
         // messages name the option as it was written.
@@ -189,11 +199,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             return fail("unknown option " + quoted(argument));
         }
 
-        if (std::int32_t* flag = findFlag(options, name)) {
+        if (setFlag(options, name)) {
             if (value) {
                 return fail(std::string(name) + " takes no value");
             }
-            *flag = 1;
             continue;
         }
         const OptionWithValue* option = findOptionWithValue(name);
@@ -220,6 +229,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (inputs.size() > 1 && options.outputPath) {
         return fail("-o names one output, but " + std::to_string(inputs.size()) +
                     " inputs were given; without -o each is written beside itself");
+    }
+    if (options.check && (options.outputPath || options.previewPath)) {
+        return fail("--check writes nothing: it takes no -o or --preview");
     }
     if (inputs.size() > 1 && options.previewPath) {
         return fail("--preview draws one design, but " + std::to_string(inputs.size()) +

@@ -18,6 +18,8 @@ struct CliOptions {
     std::optional<std::string> previewPath;  // a picture of the planes to draw, if any
     preview::PictureFormat previewFormat = preview::PictureFormat::png;
     std::optional<int> previewWidth;
+    bool check = false;    // read and report, write nothing
+    bool summary = false;  // say what each plane got
     bool help = false;
     bool version = false;
 };

@@ -95,6 +95,73 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
     return exitDone;
 }
 
+// "ground plane (layer 9): 12 tracks, 3 arcs, 4 via discs and 20 pad outlines
+// inserted; 2 pads got no outline for their shape or plane code"
+std::string planeLine(const char* plane, std::int32_t layer, bool built,
+                      const PlaneSummary& summary, const char* done) {
+    std::string line = std::string(plane) + " plane (layer " + std::to_string(layer) + "): ";
+    if (!built) {
+        return line + "not built";
+    }
+    line += std::to_string(summary.tracks) + " tracks, " + std::to_string(summary.arcs) +
+            " arcs, " + std::to_string(summary.viaDiscs) + " via discs and " +
+            std::to_string(summary.padOutlines) + " pad outlines " + done;
+    if (summary.padsWithoutOutline > 0) {
+        line += "; " + std::to_string(summary.padsWithoutOutline) +
+                " pads got no outline for their shape or plane code";
+    }
+    return line;
+}
+
+void reportSummary(std::ostream& messages, const std::string& input, const PlaneOptions& planes,
+                   const PassSummary& summary, const char* done) {
+    report(messages, input,
+           planeLine("ground", pcbfile::layer::groundPlane, planes.buildGround != 0, summary.ground,
+                     done));
+    report(messages, input,
+           planeLine("power", pcbfile::layer::powerPlane, planes.buildPower != 0, summary.power,
+                     done));
+}
+
+// Reads the design as a conversion would and tells what it holds: its damaged
+// records and what each plane would get. Writes nothing.
+int checkDesign(const CliOptions& options, const std::string& inputArgument,
+                const std::string& inputPath, std::ostream& messages) {
+    DesignFileResult input = openInputDesign(inputPath);
+    if (!input) {
+        report(messages, inputArgument, input.message);
+        return exitFileError;
+    }
+    DesignFileResult sink = openOutputDesign("/dev/null", OutputKind::anyFile);
+    if (!sink) {
+        report(messages, "/dev/null", sink.message);
+        return exitFileError;
+    }
+    std::int64_t damaged = 0;
+    PassSummary summary;
+    const ConversionResult result = convertDesign(
+        *input.file, sink.file, options.planes,
+        [&](const DamagedRecord& record) {
+            ++damaged;
+            report(messages, inputArgument, "warning: " + describeDamage(record));
+        },
+        &summary);
+    if (result.outcome == ConversionResult::Outcome::inputChanged) {
+        report(messages, inputArgument, "The input file has changed while it was read.");
+        return exitFileError;
+    }
+    if (!result.ok()) {
+        report(messages, result.failedFile, "Error during the check: " + result.failure);
+        return exitFileError;
+    }
+    reportSummary(messages, inputArgument, options.planes, summary, "would be inserted");
+    report(messages, inputArgument,
+           damaged == 0
+               ? std::string("no damaged records")
+               : std::to_string(damaged) + (damaged == 1 ? " damaged record" : " damaged records"));
+    return damaged == 0 ? exitDone : exitDamaged;
+}
+
 }  // namespace
 
 int runConversion(const CliOptions& options, const std::string& inputArgument,
@@ -119,6 +186,9 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
     } catch (const CFileException& e) {
         report(messages, e.fileName(), "Error reading standard input: " + e.causeText());
         return exitFileError;
+    }
+    if (options.check) {
+        return checkDesign(options, inputArgument, inputPath, messages);
     }
     if (toStandardOutput) {
         outputPath = scratch->at("output.pcb");
@@ -148,10 +218,13 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
         return exitFileError;
     }
     const bool outputIsFile = output.file->replacesWhole();
-    const ConversionResult result =
-        convertDesign(*input.file, output.file, options.planes, [&](const DamagedRecord& record) {
+    PassSummary summary;
+    const ConversionResult result = convertDesign(
+        *input.file, output.file, options.planes,
+        [&](const DamagedRecord& record) {
             report(messages, inputArgument, "warning: " + describeDamage(record));
-        });
+        },
+        options.summary ? &summary : nullptr);
     const std::string fate = toStandardOutput ? "Nothing was written to standard output."
                                               : outputFateText(outputPath, result);
     switch (result.outcome) {
@@ -165,6 +238,9 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
             report(messages, shown(result.failedFile),
                    "Error during the run: " + result.failure + "  " + fate);
             return exitFileError;
+    }
+    if (options.summary) {
+        reportSummary(messages, inputArgument, options.planes, summary, "inserted");
     }
     if (toStandardOutput) {
         try {

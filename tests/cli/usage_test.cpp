@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                "-o names one output, but 2 inputs were given; without -o each is written "
                "beside itself"},
         Misuse{{"-", "in.pcb", "-"}, "standard input ('-') can be read only once"},
+        Misuse{{"--check", "-o", "x.pcb", "in.pcb"},
+               "--check writes nothing: it takes no -o or --preview"},
+        Misuse{{"--check=yes", "in.pcb"}, "--check takes no value"},
         Misuse{{"-o=x.pcb", "in.pcb"},
                "-o takes its file as the next word or right behind it (-o x.pcb, -ox.pcb or "
                "--output=x.pcb), not after '='"},
@@ -83,7 +86,8 @@ TEST(Help, ListsEveryOptionWithItsDefaultAndRange) {
           "--power LAYER|off", "--ground-enlargement MILS", "--power-enlargement MILS",
           "--ground-pads-vias", "--power-pads-vias", "-h, --help", "--version", "1 to 6",
           "0 to 100", "default 1", "default off", "default 10",
-          "Exit status: 0 done, 1 a file error, 2 a usage error"}) {
+          "Exit status: 0 done, 1 a file error, 2 a usage error, 3 --check found damaged",
+          "--check", "-v, --summary", "INPUT..."}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(runCli({"-h"}).out, help.out);
