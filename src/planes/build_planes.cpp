@@ -51,6 +51,9 @@ inline void readValues(const char* text, const pcbfile::DataLineMasks& masks, st
 // The scanners, one per SimdLevel: each gives the masks of 64 characters,
 // which may lie partly in the window's slack, and reads a data line's values.
 struct PortableScan {
+    static char* expand(char* out, const char* text, std::size_t size) noexcept {
+        return expandLineFeedsPortable(out, text, size);
+    }
     static PieceMasks piece(const char* p) noexcept {
         PieceMasks m{0, 0, 0};
         for (unsigned i = 0; i < lookahead; ++i) {
@@ -79,6 +82,9 @@ struct PortableScan {
 #ifdef CUPRENA_X86_KERNELS
 
 struct Sse2Scan {
+    static char* expand(char* out, const char* text, std::size_t size) noexcept {
+        return expandLineFeedsSse2(out, text, size);
+    }
     static std::uint64_t maskOf(const __m128i (&v)[4], __m128i c) noexcept {
         std::uint64_t m = 0;
         for (unsigned i = 0; i < 4; ++i) {
@@ -125,6 +131,9 @@ struct Sse2Scan {
 #define CUPRENA_AVX2 __attribute__((target(CUPRENA_TARGET_AVX2)))
 
 struct Avx2Scan {
+    CUPRENA_AVX2 static char* expand(char* out, const char* text, std::size_t size) noexcept {
+        return expandLineFeedsAvx2(out, text, size);
+    }
     CUPRENA_AVX2 static std::uint64_t bits(__m256i a, __m256i b) noexcept {
         return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(a))} |
                std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(b))} << 32;
@@ -162,6 +171,9 @@ struct Avx2Scan {
 #define CUPRENA_AVX512 __attribute__((target(CUPRENA_TARGET_AVX512)))
 
 struct Avx512Scan {
+    CUPRENA_AVX512 static char* expand(char* out, const char* text, std::size_t size) noexcept {
+        return expandLineFeedsAvx512(out, text, size);
+    }
     CUPRENA_AVX512 static PieceMasks piece(const char* p) noexcept {
         const __m512i v = _mm512_loadu_si512(p);
         return {_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')),
@@ -263,7 +275,7 @@ public:
         for (;;) {
             std::string_view window = input_.window();
             if (window.size() < lookahead) {
-                flushEcho();  // the window is about to move
+                flushEcho<Scan>();  // the window is about to move
                 window = input_.fillWindow(lookahead);
             }
             // Fewer than lookahead characters: the rest of the input.
@@ -303,7 +315,7 @@ public:
                 break;
             }
         }
-        flushEcho();
+        flushEcho<Scan>();
     }
 
 private:
@@ -344,7 +356,7 @@ private:
                 if (length == 0) {
                     return true;  // the input's end, or a NUL first
                 }
-                echo(p, length);
+                echo<Scan>(p, length);
                 p += stored;
                 if ((es & below(length)) != 0 && pcbfile::containsEndMarker(text)) {
                     return true;
@@ -362,7 +374,7 @@ private:
                 return false;
             }
             case Expect::dataLine:
-                echo(p, length);
+                echo<Scan>(p, length);
                 dataEnded_ = endsLine;
                 fields_.count = 0;
                 if (endsLine && countFields_) {
@@ -372,33 +384,42 @@ private:
                 if (keyword_->kind == pcbfile::RecordKind::pad) {
                     expect_ = Expect::nameLine;
                 } else {
-                    finishRecord(dataEnded_);
+                    finishRecord<Scan>(dataEnded_);
                 }
                 return false;
             case Expect::nameLine:
-                echo(p, length);
+                echo<Scan>(p, length);
                 p += stored;
-                finishRecord(dataEnded_ && endsLine);
+                finishRecord<Scan>(dataEnded_ && endsLine);
                 return false;
         }
         return false;
     }
 
+    template <class Scan>
     void echo(const char* text, std::size_t length) {
         if (text != echoEnd_) {
-            flushEcho();
+            flushEcho<Scan>();
             echoBegin_ = text;
         }
         echoEnd_ = text + length;
     }
 
+    // A short echo, as most are when records are inserted, goes straight
+    // through the level's expansion into the output's buffer.
+    template <class Scan>
     void flushEcho() {
-        if (echoBegin_ != echoEnd_) {
-            output_.writeText(
-                std::string_view(echoBegin_, static_cast<std::size_t>(echoEnd_ - echoBegin_)));
+        const auto length = static_cast<std::size_t>(echoEnd_ - echoBegin_);
+        if (length > shortEcho) {
+            output_.writeText(std::string_view(echoBegin_, length));
+        } else if (length > 0) {
+            char* out = output_.reserve(2 * shortEcho + expansionSlack);
+            output_.commit(Scan::expand(out, echoBegin_, length));
         }
         echoBegin_ = echoEnd_ = nullptr;
     }
+    static constexpr std::size_t shortEcho = 96;
+    static_assert(2 * shortEcho + expansionSlack <= CStdioFile::minBlockSize);
 
     // The integers of a data line that ends inside its piece, as readDataLine
     // reads them.
@@ -432,6 +453,7 @@ private:
     // did not end inside its piece (the copies would split it, and an integer
     // cut at the piece's end would be read wrong) or the data line supplies
     // too few integers.
+    template <class Scan>
     void finishRecord(bool linesEnded) {
         expect_ = Expect::anyLine;
         if (!linesEnded) {
@@ -470,7 +492,7 @@ private:
             countInserted();
         }
         if (!records_.empty()) {
-            flushEcho();
+            flushEcho<Scan>();
             writeRecords();
         }
     }
@@ -618,7 +640,7 @@ private:
 
     [[gnu::noinline]] void reportDamage(DamageReason reason) {
         if (onDamaged_ && bare_) {
-            flushEcho();  // the observer may look at the output
+            flushEcho<PortableScan>();  // the observer may look at the output
             onDamaged_({keywordLine_, keyword_->family, keyword_->kind, reason});
         }
     }

@@ -146,7 +146,18 @@ __attribute__((target(CUPRENA_TARGET_AVX2))) char* expandLineFeedsAvx2(char* out
         out = expandGroup(out, p, found & 0xff);
         p += 8;
     }
-    return expandLineFeedsPortable(out, p, static_cast<std::size_t>(e - p));
+    if (p < e) {
+        // The last few characters as a group padded with NULs, which come
+        // out behind them.
+        const auto rest = static_cast<std::size_t>(e - p);
+        char last[8] = {};
+        std::memcpy(last, p, rest);
+        const __m128i chunk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(last));
+        const auto found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+        out = expandGroup(out, last, found & 0xff) - (8 - rest);
+    }
+    return out;
 }
 
 namespace {
