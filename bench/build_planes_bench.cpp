@@ -3,7 +3,10 @@
 // The design is CUPRENA_BENCH_DESIGN_MB megabytes (default 64) with LF line
 // ends, written once into a fresh temporary folder. Bytes per second are bytes
 // of input. RawCopy is the floor: the same file copied block by block with
-// read and write, as cat does it.
+// read and write, as cat does it. The argument of CopyOnly and
+// BothPlanesPadsAndVias is the SimdLevel (0 portable, 1 SSE2, 2 AVX2,
+// 3 AVX-512); a level the processor lacks is skipped. Defaults runs at the
+// best level.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,6 +22,7 @@
 #include "design_generator.h"
 #include "planes/build_planes.h"
 #include "planes/plane_options.h"
+#include "platform/simd.h"
 #include "platform/stdio_file.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +71,13 @@ const BenchFiles& files() {
 }
 
 void runPass(benchmark::State& state, const PlaneOptions& options) {
+    const auto level =
+        state.range(0) < 0 ? supportedSimdLevel() : static_cast<SimdLevel>(state.range(0));
+    if (!useSimdLevel(level)) {
+        state.SkipWithError("the processor lacks this level");
+        return;
+    }
+    state.SetLabel(simdLevelName(level));
     const BenchFiles& f = files();
     std::int64_t damaged = 0;
     for (auto _ : state) {
@@ -104,7 +115,7 @@ void BM_BothPlanesPadsAndVias(benchmark::State& state) {
     options.groundPadsAndVias = 1;
     options.powerPadsAndVias = 1;
     options.groundSource = 1;
-    options.powerSource = 1;
+    options.powerSource = 2;  // as scripts/bench.sh's full conversion
     runPass(state, options);
 }
 
@@ -134,8 +145,8 @@ void BM_RawCopy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RawCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Defaults)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BothPlanesPadsAndVias)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyOnly)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Defaults)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BothPlanesPadsAndVias)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
