@@ -37,24 +37,7 @@ const Setting settings[] = {
     {"EverythingOff", {"--ground", "off"}, {}, false},
 };
 
-struct CorpusCase {
-    fs::path design;
-    const Setting* setting;
-};
-
-void PrintTo(const CorpusCase& c, std::ostream* out) {
-    *out << corpusTestName(c.design) << ' ' << c.setting->name;
-}
-
-std::vector<CorpusCase> corpusCases() {
-    std::vector<CorpusCase> cases;
-    for (const fs::path& design : corpusDesigns()) {
-        for (const Setting& setting : settings) {
-            cases.push_back({design, &setting});
-        }
-    }
-    return cases;
-}
+using CorpusCase = ::CorpusCase<Setting>;
 
 class CorpusConversion : public testing::TestWithParam<CorpusCase> {};
 
@@ -81,10 +64,9 @@ TEST_P(CorpusConversion, OutputIsTheInputWithWellMadePlaneRecords) {
     EXPECT_EQ(bytesOf(copy), input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusConversion, testing::ValuesIn(corpusCases()),
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusConversion, testing::ValuesIn(corpusCases(settings)),
                          [](const testing::TestParamInfo<CorpusCase>& param) {
-                             return corpusTestName(param.param.design) + "_" +
-                                    param.param.setting->name;
+                             return param.param.testName();
                          });
 
 }  // namespace

@@ -29,24 +29,7 @@ const Setting settings[] = {
      "planes.svg"},
 };
 
-struct CorpusCase {
-    fs::path design;
-    const Setting* setting;
-};
-
-void PrintTo(const CorpusCase& c, std::ostream* out) {
-    *out << corpusTestName(c.design) << ' ' << c.setting->name;
-}
-
-std::vector<CorpusCase> corpusCases() {
-    std::vector<CorpusCase> cases;
-    for (const fs::path& design : corpusDesigns()) {
-        for (const Setting& setting : settings) {
-            cases.push_back({design, &setting});
-        }
-    }
-    return cases;
-}
+using CorpusCase = ::CorpusCase<Setting>;
 
 class CorpusPreview : public testing::TestWithParam<CorpusCase> {};
 
@@ -72,10 +55,9 @@ TEST_P(CorpusPreview, IsDrawnWithoutError) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPreview, testing::ValuesIn(corpusCases()),
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPreview, testing::ValuesIn(corpusCases(settings)),
                          [](const testing::TestParamInfo<CorpusCase>& param) {
-                             return corpusTestName(param.param.design) + "_" +
-                                    param.param.setting->name;
+                             return param.param.testName();
                          });
 
 }  // namespace
