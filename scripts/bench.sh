@@ -4,7 +4,7 @@
 # files in a tmpfs:
 #   cat       cat of the design to a file
 #   floor     cuprena-crlf-floor: the same bytes LF to CR LF, block by block,
-#             with the vector code of the text files and no per-line work
+#             with the text files' AVX2 code and no per-line work
 #   unix2dos  unix2dos -n of the design
 #   copy      cuprena-cli --ground off: a pure copy to CR LF
 #   full      cuprena-cli --ground 1 --power 2 --ground-pads-vias
@@ -48,9 +48,13 @@ design=$work/design.pcb
 "$generate" --size 1M --seed 2 "$work/small.pcb"
 input_bytes=$(stat -c %s "$design")
 
+# The floor's LF to CR LF is AVX2's, as on most machines, where the
+# processor has it; its best level otherwise.
+floor_level=avx2
+"$floor" --level "$floor_level" "$work/small.pcb" /dev/null 2>/dev/null || floor_level=
 full_options=(--ground 1 --power 2 --ground-pads-vias --power-pads-vias)
 run_cat() { cat "$design" >"$1"; }
-run_floor() { "$floor" "$design" "$1"; }
+run_floor() { "$floor" ${floor_level:+--level "$floor_level"} "$design" "$1"; }
 run_unix2dos() { unix2dos -q -n "$design" "$1"; }
 run_copy() { "$cli" --ground off -o "$1" "$design"; }
 run_full() { "$cli" "${full_options[@]}" -o "$1" "$design"; }
@@ -123,7 +127,8 @@ seconds() {
 
 echo
 echo "Design: $(awk -v b="$input_bytes" 'BEGIN { printf "%.1f MB", b / 1e6 }') (LF line ends) in $tmpfs;" \
-    "$rounds rounds; $(nproc) cores; load $load_before before, $load_after after"
+    "$rounds rounds; $(nproc) cores; load $load_before before, $load_after after;" \
+    "the floor's LF to CR LF at the ${floor_level:-best} level"
 printf '%-14s %10s %10s %10s\n' case "median s" "x cat" "MB/s"
 for name in "${cases[@]}"; do
     s=$(seconds "$name")
