@@ -17,3 +17,14 @@ std::string followLinks(const std::string& path);
 // the umask. Failures throw CFileException against `reportedPath`.
 int createTemporaryBeside(const std::string& target, const std::string& reportedPath,
                           std::string& temporaryPath);
+
+// Puts the finished temporary file behind `fd` in place of `target`: syncs
+// it, closes it and renames it over `target` (then syncs the folder, as a
+// courtesy). `fd` is closed whatever happens; `temporaryPath` is emptied once
+// the file is in place. Returns 0, or the errno of the step that failed, in
+// which case the temporary file is still there for dropTemporary.
+int putInPlace(int& fd, std::string& temporaryPath, const std::string& target) noexcept;
+
+// Lets go of an unfinished temporary file: closes `fd`, if open, and removes
+// the file, if any, so that the path it was meant for keeps what it held.
+void dropTemporary(int& fd, std::string& temporaryPath) noexcept;

@@ -299,27 +299,8 @@ void CStdioFile::close() {
 // The temporary file holds the whole new version: make it durable, then put
 // it in place in one step, so the path names either the old file or the new.
 void CStdioFile::finishReplacement() {
-    const auto fail = [this](int error) { raise(causeFromErrno(error, path_), error, path_); };
-    if (::fsync(fd_) != 0) {
-        fail(errno);
-    }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        fail(errno);
-    }
-    if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-        fail(errno);
-    }
-    temporaryPath_.clear();
-    // The rename itself reaches the disk with the folder; the new file is in
-    // place already, so this is a courtesy whose failure changes nothing.
-    const auto slash = targetPath_.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : targetPath_.substr(0, slash + 1);
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    if (const int error = putInPlace(fd_, temporaryPath_, targetPath_); error != 0) {
+        raise(causeFromErrno(error, path_), error, path_);
     }
     // The old file was only held for its lock; nothing was written through it.
     if (replaceFd_ >= 0) {
@@ -329,14 +310,7 @@ void CStdioFile::finishReplacement() {
 }
 
 void CStdioFile::abandon() noexcept {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
-    }
+    dropTemporary(fd_, temporaryPath_);
     if (replaceFd_ >= 0) {
         ::close(replaceFd_);
         replaceFd_ = -1;

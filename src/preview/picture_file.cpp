@@ -54,19 +54,16 @@ void PictureFile::write(const unsigned char* data, std::size_t size) {
 }
 
 void PictureFile::commit() {
-    if (!temporaryPath_.empty() && ::fsync(fd_) != 0) {
-        fail(errno);
+    if (!temporaryPath_.empty()) {
+        if (const int error = putInPlace(fd_, temporaryPath_, targetPath_); error != 0) {
+            fail(error);
+        }
+        return;
     }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
         fail(errno);
-    }
-    if (!temporaryPath_.empty()) {
-        if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-            fail(errno);
-        }
-        temporaryPath_.clear();
     }
 }
 
@@ -76,14 +73,7 @@ void PictureFile::fail(int error) {
 }
 
 void PictureFile::abandon() noexcept {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
-    }
+    dropTemporary(fd_, temporaryPath_);
 }
 
 }  // namespace preview
