@@ -123,6 +123,18 @@ void reportSummary(std::ostream& messages, const std::string& input, const Plane
                      done));
 }
 
+// A design that ends before its ENDPCB line converts into what the reading
+// rules give, which is less than the file holds: the user must hear of it.
+// Returns whether it did end early.
+bool reportEarlyEnd(std::ostream& messages, const std::string& input, const DesignEnd& end) {
+    if (!end.early()) {
+        return false;
+    }
+    report(messages, input + ":" + std::to_string(end.lineNumber),
+           "warning: " + describeDesignEnd(end));
+    return true;
+}
+
 // Reads the design as a conversion would and tells what it holds: its damaged
 // records and what each plane would get. Writes nothing.
 int checkDesign(const CliOptions& options, const std::string& inputArgument,
@@ -154,12 +166,18 @@ int checkDesign(const CliOptions& options, const std::string& inputArgument,
         report(messages, result.failedFile, "Error during the check: " + result.failure);
         return exitFileError;
     }
+    const bool endedEarly = reportEarlyEnd(messages, inputArgument, result.designEnd);
     reportSummary(messages, inputArgument, options.planes, summary, "would be inserted");
-    report(messages, inputArgument,
-           damaged == 0
-               ? std::string("no damaged records")
-               : std::to_string(damaged) + (damaged == 1 ? " damaged record" : " damaged records"));
-    return damaged == 0 ? exitDone : exitDamaged;
+    std::string verdict =
+        damaged == 0
+            ? std::string("no damaged records")
+            : std::to_string(damaged) + (damaged == 1 ? " damaged record" : " damaged records");
+    if (endedEarly) {
+        verdict += "; the design ends at line " + std::to_string(result.designEnd.lineNumber) +
+                   ", before its ENDPCB line";
+    }
+    report(messages, inputArgument, verdict);
+    return damaged == 0 && !endedEarly ? exitDone : exitDamaged;
 }
 
 }  // namespace
@@ -239,8 +257,14 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
                    "Error during the run: " + result.failure + "  " + fate);
             return exitFileError;
     }
+    const bool endedEarly = reportEarlyEnd(messages, inputArgument, result.designEnd);
     if (options.summary) {
         reportSummary(messages, inputArgument, options.planes, summary, "inserted");
+        if (endedEarly) {
+            report(messages, inputArgument,
+                   "the design ends at line " + std::to_string(result.designEnd.lineNumber) +
+                       ", before its ENDPCB line: the output holds only what comes before");
+        }
     }
     if (toStandardOutput) {
         try {

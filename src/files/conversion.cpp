@@ -9,7 +9,7 @@ ConversionResult convertDesign(CStdioFile& input, std::unique_ptr<CStdioFile>& o
     ConversionResult result;
     result.outputLeftAsItWas = outputSlot->replacesWhole();
     try {
-        BuildPlanes(input, *outputSlot, options, onDamaged, summary);
+        result.designEnd = BuildPlanes(input, *outputSlot, options, onDamaged, summary);
         // A design that changed while it was read may be half old, half new.
         if (!inputUnchanged(input)) {
             abandonFile(outputSlot);

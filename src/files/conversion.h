@@ -25,6 +25,8 @@ struct ConversionResult {
     // Whether the output path still holds what it held before the run; false
     // only for a stream (a device or pipe) that got part of the design.
     bool outputLeftAsItWas = true;
+    // Where the pass stopped, when it ran to its end.
+    DesignEnd designEnd;
 
     bool ok() const { return outcome == Outcome::done; }
 };

@@ -348,17 +348,25 @@ private:
             nuls != 0 ? static_cast<std::size_t>(std::countr_zero(nuls)) : stored;
         const std::string_view text(p, length);
         const std::int64_t pieceLine = line_;
+        if (pieceLine == 2 && !crInsideLine2_) [[unlikely]] {
+            const auto cr = text.find('\r');
+            crInsideLine2_ = cr != std::string_view::npos && cr + 1 < text.size();
+        }
         line_ += lineEnd ? 1 : 0;
         const bool endsLine = lineEnd && nuls == 0;
 
         switch (expect_) {
             case Expect::anyLine: {
                 if (length == 0) {
-                    return true;  // the input's end, or a NUL first
+                    // The input's end, or a NUL first.
+                    endAt(stored == 0 ? inputEndKind() : DesignEndKind::nul, pieceLine);
+                    return true;
                 }
                 echo<Scan>(p, length);
                 p += stored;
+                lastPieceEndedLine_ = lineEnd;
                 if ((es & below(length)) != 0 && pcbfile::containsEndMarker(text)) {
+                    endAt(DesignEndKind::endMarker, pieceLine);
                     return true;
                 }
                 if (skipCount_ > 0) {
@@ -375,6 +383,7 @@ private:
             }
             case Expect::dataLine:
                 echo<Scan>(p, length);
+                lastPieceEndedLine_ = lineEnd;
                 dataEnded_ = endsLine;
                 fields_.count = 0;
                 if (endsLine && countFields_) {
@@ -389,11 +398,29 @@ private:
                 return false;
             case Expect::nameLine:
                 echo<Scan>(p, length);
+                lastPieceEndedLine_ = lineEnd;
                 p += stored;
                 finishRecord<Scan>(dataEnded_ && endsLine);
                 return false;
         }
         return false;
+    }
+
+    DesignEndKind inputEndKind() const {
+        return input_.endedAtCtrlZ() ? DesignEndKind::ctrlZ : DesignEndKind::endOfFile;
+    }
+
+    void endAt(DesignEndKind kind, std::int64_t line) {
+        // Lines that end in CR alone never end: the whole design is line 2,
+        // and an ENDPCB in it says nothing of the records before it.
+        if (line == 2 && crInsideLine2_) {
+            kind = DesignEndKind::noLineEnds;
+        }
+        end_.kind = kind;
+        // The end of the file after a complete line is named by that line,
+        // the last one there is.
+        end_.lineNumber =
+            kind == DesignEndKind::endOfFile && lastPieceEndedLine_ && line > 1 ? line - 1 : line;
     }
 
     template <class Scan>
@@ -645,6 +672,10 @@ private:
         }
     }
 
+public:
+    const DesignEnd& designEnd() const { return end_; }
+
+private:
     CStdioFile& input_;
     CStdioFile& output_;
     const PlaneOptions& options_;
@@ -677,6 +708,9 @@ private:
     std::size_t powerSuffixLength_;
     const char* echoBegin_ = nullptr;
     const char* echoEnd_ = nullptr;
+    bool lastPieceEndedLine_ = true;  // the header's line feed, before the first piece
+    bool crInsideLine2_ = false;      // a CR inside the line after the header
+    DesignEnd end_;
 };
 
 // Each level's pass is compiled whole for its instruction set.
@@ -697,6 +731,27 @@ __attribute__((target(CUPRENA_TARGET_AVX512), flatten)) void runAvx512(Pass& pas
 
 }  // namespace
 
+std::string describeDesignEnd(const DesignEnd& end) {
+    switch (end.kind) {
+        case DesignEndKind::endMarker:
+            return "the design ends here, at its ENDPCB line";
+        case DesignEndKind::nul:
+            return "the design ends here, before its ENDPCB line (a NUL byte); nothing after it "
+                   "is copied";
+        case DesignEndKind::ctrlZ:
+            return "the design ends here, before its ENDPCB line (a Ctrl-Z byte, which ends a "
+                   "text file); nothing after it is copied";
+        case DesignEndKind::endOfFile:
+            return "the design ends here, before its ENDPCB line (the end of the file): it may "
+                   "have been cut short";
+        case DesignEndKind::noLineEnds:
+            return "the design ends here, before its ENDPCB line (no line feed after the "
+                   "header: lines that end in CR alone are read as one line), so no record is "
+                   "found";
+    }
+    return {};
+}
+
 std::string describeDamage(const DamagedRecord& record) {
     std::string text = "line " + std::to_string(record.lineNumber) + ": " +
                        pcbfile::recordName(record.family, record.kind) + " record: ";
@@ -710,24 +765,25 @@ std::string describeDamage(const DamagedRecord& record) {
     return text;
 }
 
-void BuildPlanes(CStdioFile& input, CStdioFile& output, const PlaneOptions& options,
-                 const DamagedRecordObserver& onDamaged, PassSummary* summary) {
+DesignEnd BuildPlanes(CStdioFile& input, CStdioFile& output, const PlaneOptions& options,
+                      const DamagedRecordObserver& onDamaged, PassSummary* summary) {
     input.rewind();
     Pass pass(input, output, options, onDamaged, summary);
     switch (simdLevel()) {
 #ifdef CUPRENA_X86_KERNELS
         case SimdLevel::avx512:
             runAvx512(pass);
-            return;
+            break;
         case SimdLevel::avx2:
             runAvx2(pass);
-            return;
+            break;
         case SimdLevel::sse2:
             runSse2(pass);
-            return;
+            break;
 #endif
         default:
             runPortable(pass);
-            return;
+            break;
     }
+    return pass.designEnd();
 }

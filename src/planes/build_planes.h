@@ -46,11 +46,32 @@ struct PassSummary {
 // "line 12: free track record: its data line has too few integers"
 std::string describeDamage(const DamagedRecord& record);
 
+// Where the pass stopped. A whole design stops at its ENDPCB line; any other
+// end leaves the rest of the file uncopied, or shows that there was no rest.
+enum class DesignEndKind {
+    endMarker,   // the piece that holds ENDPCB
+    nul,         // a NUL byte at the start of a piece
+    ctrlZ,       // the byte 0x1A, which ends a text file
+    endOfFile,   // the file ends without an ENDPCB line
+    noLineEnds,  // no line feed after the header (lines that end in CR alone)
+};
+
+struct DesignEnd {
+    DesignEndKind kind = DesignEndKind::endMarker;
+    std::int64_t lineNumber = 0;  // the line the pass stopped in, counted from 1
+
+    bool early() const { return kind != DesignEndKind::endMarker; }
+};
+
+// "the design ends here, before its ENDPCB line (a NUL byte); nothing after
+// it is copied", for a design that ends early.
+std::string describeDesignEnd(const DesignEnd& end);
+
 // Rewinds the input and copies it piece by piece to the output up to and
 // including the piece that holds "ENDPCB", or to its end; behind every arc,
 // track, via and pad record it inserts that record's plane copies. Reports
 // each damaged record to `onDamaged`, if given, and counts what it inserts
 // into `summary`, if given. File errors propagate as CFileException; what was
-// written stays written.
-void BuildPlanes(CStdioFile& input, CStdioFile& output, const PlaneOptions& options,
-                 const DamagedRecordObserver& onDamaged = {}, PassSummary* summary = nullptr);
+// written stays written. Returns where the design ended.
+DesignEnd BuildPlanes(CStdioFile& input, CStdioFile& output, const PlaneOptions& options,
+                      const DamagedRecordObserver& onDamaged = {}, PassSummary* summary = nullptr);

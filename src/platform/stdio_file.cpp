@@ -145,6 +145,7 @@ void CStdioFile::resetBuffers() {
     pos_ = end_ = buffer_.get();
     pendingCr_ = false;
     inputEnded_ = false;
+    endedAtCtrlZ_ = false;
     outPos_ = outEnd_ = nullptr;
     if (fd_ >= 0 && mode_ != Mode::read) {
         outPos_ = buffer_.get();
@@ -184,6 +185,7 @@ void CStdioFile::readBlock() {
         } else if (void* z = std::memchr(start + carried, ctrlZ, static_cast<std::size_t>(got))) {
             e = static_cast<char*>(z);
             inputEnded_ = true;
+            endedAtCtrlZ_ = true;
         }
 
         // CR LF becomes LF in place. A CR that ends the block is held back

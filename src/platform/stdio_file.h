@@ -143,6 +143,12 @@ public:
         outPos_ = end;
     }
 
+    // Reading: whether the input has met a byte 0x1A, which ends it before
+    // the file's end.
+    bool endedAtCtrlZ() const noexcept {
+        return endedAtCtrlZ_;
+    }
+
     // Back to the first character; drops whatever was buffered.
     void rewind();
 
@@ -184,6 +190,7 @@ private:
     char* end_ = nullptr;
     bool pendingCr_ = false;   // a CR at a block's end, waiting to see its successor
     bool inputEnded_ = false;  // end of file or 0x1A reached: nothing more to read
+    bool endedAtCtrlZ_ = false;
     // Writing: translated characters not yet written.
     char* outPos_ = nullptr;
     char* outEnd_ = nullptr;

@@ -178,6 +178,7 @@ void CPlaneDlg::OnRun() {
             return;
         }
     }
+    damage.setEnd(result.designEnd);
     if (!damage.empty()) {
         warn(damage.text());
     }

@@ -204,6 +204,48 @@ TEST(DamagedRecords, CarryKindFamilyAndReason) {
               "line 5: free track record: its data line is too long, holds a NUL or is missing");
 }
 
+// Where the pass stops, and the line it names: the output is what the reading
+// rules give in every case; only the report tells a whole design from one
+// that ends early.
+TEST(DesignEnds, ThePassSaysWhereAndWhyItStopped) {
+    const struct {
+        const char* name;
+        std::string input;
+        DesignEndKind kind;
+        std::int64_t line;
+    } cases[] = {
+        {"end marker", "PCB FILE 4\r\nFT\r\n1 2 3 4 10 1\r\nENDPCB\r\nrest\r\n",
+         DesignEndKind::endMarker, 4},
+        {"end marker inside a line", "PCB FILE 4\nxxENDPCB\n", DesignEndKind::endMarker, 2},
+        {"NUL at a line's start", "PCB FILE 4\r\nFT\r\n1 2 3 4 10 1\r\n\0FT\r\nENDPCB\r\n"s,
+         DesignEndKind::nul, 4},
+        {"Ctrl-Z in mid-file",
+         "PCB FILE 4\r\nFT\r\n1 2 3 4 10 1\r\nab\x1a"
+         "ENDPCB\r\n",
+         DesignEndKind::ctrlZ, 4},
+        {"cut at a record boundary", "PCB FILE 4\r\nFT\r\n1 2 3 4 10 1\r\n",
+         DesignEndKind::endOfFile, 3},
+        {"cut inside a line", "PCB FILE 4\r\nFT\r\n1 2 3", DesignEndKind::endOfFile, 3},
+        {"header alone", "PCB FILE 5\r\n", DesignEndKind::endOfFile, 1},
+        {"lines that end in CR alone", "PCB FILE 4\r\nFT\r1 2 3 4 10 1\rENDPC\r" + longTail,
+         DesignEndKind::noLineEnds, 2},
+        {"CR alone, ENDPCB found", "PCB FILE 4\r\nFT\r1 2 3 4 10 1\rENDPCB\r",
+         DesignEndKind::noLineEnds, 2},
+        {"a lone CR ending the end marker's line", "PCB FILE 4\r\nENDPCB\r",
+         DesignEndKind::endMarker, 2},
+        {"one unended line, no CR", "PCB FILE 4\nlast", DesignEndKind::endOfFile, 2},
+    };
+    for (const auto& c : cases) {
+        const auto result = runPass(c.input, firstRun);
+        EXPECT_EQ(result.end.kind, c.kind) << c.name;
+        EXPECT_EQ(result.end.lineNumber, c.line) << c.name;
+        EXPECT_EQ(result.end.early(), c.kind != DesignEndKind::endMarker) << c.name;
+    }
+    EXPECT_EQ(describeDesignEnd({DesignEndKind::nul, 7}),
+              "the design ends here, before its ENDPCB line (a NUL byte); nothing after it is "
+              "copied");
+}
+
 TEST(PassOverAnOpenInput, TwoPassesGiveIdenticalOutputs) {
     ScratchFolder folder;
     const auto inputPath =

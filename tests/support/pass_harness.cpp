@@ -11,8 +11,9 @@ PassResult runPass(std::string_view inputBytes, const PlaneOptions& options) {
     CStdioFile output;
     input.open(inputPath, CStdioFile::Mode::read);
     output.open(outputPath, CStdioFile::Mode::write);
-    BuildPlanes(input, output, options,
-                [&](const DamagedRecord& record) { result.damaged.push_back(record); });
+    result.end = BuildPlanes(input, output, options, [&](const DamagedRecord& record) {
+        result.damaged.push_back(record);
+    });
     output.close();
     input.close();
     result.output = bytesOf(outputPath);

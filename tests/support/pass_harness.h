@@ -11,6 +11,7 @@
 struct PassResult {
     std::string output;  // the output file's bytes
     std::vector<DamagedRecord> damaged;
+    DesignEnd end;
 };
 
 // Runs BuildPlanes over a design given as its bytes on disk, through real files.

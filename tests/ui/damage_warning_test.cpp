@@ -10,6 +10,7 @@ class DamageWarningTest : public QObject {
 private slots:
     void text_data();
     void text();
+    void earlyEnd();
 };
 
 void DamageWarningTest::text_data() {
@@ -38,6 +39,23 @@ void DamageWarningTest::text() {
         warning.add(line);
     }
     QCOMPARE(QString::fromStdString(warning.text()), expected);
+}
+
+void DamageWarningTest::earlyEnd() {
+    DamageWarning warning;
+    warning.setEnd({DesignEndKind::endMarker, 40});
+    QVERIFY(warning.empty());
+    warning.setEnd({DesignEndKind::nul, 2207});
+    QVERIFY(!warning.empty());
+    QCOMPARE(QString::fromStdString(warning.text()),
+             QStringLiteral("The design ends at line 2207, before its ENDPCB line (a NUL byte); "
+                            "nothing after it was copied."));
+    warning.add(12);
+    warning.setEnd({DesignEndKind::endOfFile, 30});
+    QCOMPARE(QString::fromStdString(warning.text()),
+             QStringLiteral("1 record could not be read and got no plane copies.  Line: 12.  "
+                            "The design ends at line 30, before its ENDPCB line (the end of the "
+                            "file): it may have been cut short."));
 }
 
 QTEST_MAIN(DamageWarningTest)

@@ -67,6 +67,7 @@ private slots:
     void runWritesTheChosenPlanes();
     void runMatchesThePassOnARealDesign();
     void damagedRecordsAreReportedOnce();
+    void earlyEndIsReportedAfterTheRun();
     void writeFailureShowsTheErrorReport();
 };
 
@@ -161,6 +162,33 @@ void RunTest::damagedRecordsAreReportedOnce() {
     // The sound track after them got its copy all the same.
     QVERIFY(folder.read(QStringLiteral("_amaged.pcb"))
                 .endsWith("FT\r\n100 200 900 200 40 9\r\nENDPCB\r\n"));
+}
+
+// A design that ends before its ENDPCB line converts as far as it goes, and
+// one warning after the run says where and why.
+void RunTest::earlyEndIsReportedAfterTheRun() {
+    TestFolder folder;
+    const QString input = folder.write(
+        QStringLiteral("early.pcb"),
+        QByteArray("PCB FILE 4\r\nFT\r\n100 200 900 200 20 1\r\n\0FT\r\nENDPCB\r\n", 51));
+
+    ModalDriver driver;
+    CPlaneDlg dialog;
+    ShownMessage warning;
+    driver.run(dialog, [&] {
+        openDesign(driver, dialog, input);
+        driver.expect(ModalDriver::answer(QMessageBox::Ok, &warning));
+        clickControl(dialog, planeControl::run);
+    });
+    QCOMPARE(driver.problems(), QStringList());
+    QCOMPARE(warning.text,
+             QStringLiteral("The design ends at line 4, before its ENDPCB line (a NUL "
+                            "byte); nothing after it was copied."));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(folder.read(QStringLiteral("_arly.pcb")),
+             QByteArray("PCB FILE 4\r\nFT\r\n100 200 900 200 20 1\r\nFT\r\n100 200 900 200 "
+                        "40 9\r\n"));
 }
 
 // The output's file may grow only so far, as on a full disk: the run fails
