@@ -80,6 +80,12 @@ if [ -n "$validation" ]; then
     fail "desktop-file-validate: not clean"
 fi
 
+# The preview module is found where the package puts it, and draws.
+"$unpacked/usr/bin/cuprena-cli" -o "$unpacked/board_.pcb" --preview "$unpacked/planes.png" \
+    tests/data/corpus/real/DEMO.PCB || fail "cuprena-cli --preview failed from the package"
+[[ $(head -c 4 "$unpacked/planes.png" 2>/dev/null) == $'\x89PNG' ]] ||
+    fail "cuprena-cli --preview drew no PNG from the package"
+
 # The program in the package is of the package's version.
 version=$(dpkg-deb -f "$cli_package" Version)
 reported=$("$unpacked/usr/bin/cuprena-cli" --version)
