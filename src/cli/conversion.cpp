@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "cli/preview_module.h"
 #include "cli/standard_streams.h"
 #include "cli/temporary_folder.h"
 #include "files/conversion.h"
@@ -16,7 +17,6 @@
 #include "planes/build_planes.h"
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
-#include "preview/preview.h"
 
 namespace {
 
@@ -61,38 +61,43 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
                                  planes.groundPadsAndVias);
     request.power = planeSource(planes.buildPower, planes.powerSource, planes.powerEnlargement,
                                 planes.powerPadsAndVias);
+    // The module reads the design itself: the regular output, or a copy.
+    std::optional<TemporaryFolder> folder;
+    std::string design = outputPath;
     try {
-        CStdioFile design;
-        if (outputIsFile) {
-            design.open(outputPath, CStdioFile::Mode::read);
-            preview::drawPreview(design, request);
-        } else {
-            const TemporaryFolder folder;
+        if (!outputIsFile) {
+            folder.emplace();
+            design = folder->at("design.pcb");
             CStdioFile copy;
-            copy.open(folder.at("design.pcb"), CStdioFile::Mode::write);
+            copy.open(design, CStdioFile::Mode::write);
             BuildPlanes(input, copy, planes);
             copy.close();
-            design.open(folder.at("design.pcb"), CStdioFile::Mode::read);
-            preview::drawPreview(design, request);
         }
     } catch (const CFileException& failure) {
-        preview::releaseCaches();
-        if (failure.fileName() == picture) {
-            report(messages, picture, "Error writing the preview: " + failure.causeText());
-        } else {
-            report(messages, failure.fileName(),
-                   "Error reading the design for the preview: " + failure.causeText());
-        }
+        report(messages, failure.fileName(),
+               "Error reading the design for the preview: " + failure.causeText());
         return exitFileError;
     } catch (const std::exception& failure) {
-        preview::releaseCaches();
         report(messages, picture,
                std::string("Error drawing the preview: ") + failure.what() + ".");
         return exitFileError;
     }
-    // One picture a run: nothing that cairo keeps is needed after it.
-    preview::releaseCaches();
-    return exitDone;
+    const previewModule::Drawing drawing = previewModule::draw(design, request);
+    switch (drawing.outcome) {
+        case previewModule::Drawing::Outcome::drawn:
+            return exitDone;
+        case previewModule::Drawing::Outcome::pictureUnwritable:
+            report(messages, picture, "Error writing the preview: " + drawing.message);
+            break;
+        case previewModule::Drawing::Outcome::designUnreadable:
+            report(messages, design,
+                   "Error reading the design for the preview: " + drawing.message);
+            break;
+        case previewModule::Drawing::Outcome::drawingFailed:
+            report(messages, picture, "Error drawing the preview: " + drawing.message + ".");
+            break;
+    }
+    return exitFileError;
 }
 
 // "ground plane (layer 9): 12 tracks, 3 arcs, 4 via discs and 20 pad outlines
@@ -224,6 +229,14 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
         report(messages, *options.previewPath,
                "the preview would be written over the input or the output design");
         return exitUsageError;
+    }
+    // Refused before anything is written: the module and its libraries may
+    // not be installed.
+    if (options.previewPath) {
+        if (const std::string problem = previewModule::load(); !problem.empty()) {
+            report(messages, *options.previewPath, "--preview is not available: " + problem);
+            return exitUsageError;
+        }
     }
     DesignFileResult input = openInputDesign(inputPath);
     if (!input) {
