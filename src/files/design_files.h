@@ -6,7 +6,6 @@
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
 
-
 // The texts of the file messages, word for word. The two with "%d" take the
 // cause code (see messageWithCode).
 namespace fileMessages {
@@ -27,7 +26,8 @@ std::string messageWithCode(const char* message, CFileException::Cause cause);
 struct DesignFileResult {
     std::unique_ptr<CStdioFile> file;
     CFileException::Cause cause = CFileException::none;  // why opening failed
-    std::string message;                                 // empty on success
+    int osError = 0;      // the system's error number behind `cause`, if any
+    std::string message;  // empty on success
     explicit operator bool() const { return file != nullptr; }
 };
 

@@ -698,8 +698,11 @@ __attribute__((target(CUPRENA_TARGET_AVX512), flatten)) void runAvx512(Pass& pas
 }  // namespace
 
 std::string describeDamage(const DamagedRecord& record) {
-    std::string text = "line " + std::to_string(record.lineNumber) + ": " +
-                       pcbfile::recordName(record.family, record.kind) + " record: ";
+    return "line " + std::to_string(record.lineNumber) + ": " + damageText(record);
+}
+
+std::string damageText(const DamagedRecord& record) {
+    std::string text = std::string(pcbfile::recordName(record.family, record.kind)) + " record: ";
     if (record.reason == DamageReason::missingFields) {
         text += "its data line has too few integers";
     } else {

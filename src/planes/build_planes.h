@@ -46,6 +46,10 @@ struct PassSummary {
 // "line 12: free track record: its data line has too few integers"
 std::string describeDamage(const DamagedRecord& record);
 
+// The same without the line: "free track record: its data line has too few
+// integers"
+std::string damageText(const DamagedRecord& record);
+
 // Rewinds the input and copies it piece by piece to the output up to and
 // including the piece that holds "ENDPCB", or to its end; behind every arc,
 // track, via and pad record it inserts that record's plane copies. Reports
