@@ -26,8 +26,9 @@ std::string messageWithCode(const char* message, CFileException::Cause cause);
 struct DesignFileResult {
     std::unique_ptr<CStdioFile> file;
     CFileException::Cause cause = CFileException::none;  // why opening failed
-    int osError = 0;      // the system's error number behind `cause`, if any
-    std::string message;  // empty on success
+    std::string message;                                 // empty on success
+    // The system's error number behind `cause`, if there is one.
+    int osError = 0;
     explicit operator bool() const { return file != nullptr; }
 };
 
