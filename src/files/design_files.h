@@ -6,7 +6,6 @@
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
 
-
 // The texts of the file messages, word for word. The two with "%d" take the
 // cause code (see messageWithCode).
 namespace fileMessages {
@@ -28,6 +27,8 @@ struct DesignFileResult {
     std::unique_ptr<CStdioFile> file;
     CFileException::Cause cause = CFileException::none;  // why opening failed
     std::string message;                                 // empty on success
+    // The system's error number behind `cause`, if there is one.
+    int osError = 0;
     explicit operator bool() const { return file != nullptr; }
 };
 

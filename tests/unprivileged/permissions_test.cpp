@@ -45,7 +45,7 @@ TEST_F(Permissions, UnreadableInputIsAccessDeniedAndNoOutputIsMade) {
     const CliRun run = runCli({input});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, cliFileError(input, readingMessage(5)));
+    EXPECT_EQ(run.err, cliFileError(input, withReason(readingMessage(5), "Permission denied")));
     EXPECT_FALSE(fs::exists(folder.at("_oard.pcb")));
 }
 
@@ -59,7 +59,7 @@ TEST_F(Permissions, ReadOnlyOutputIsAccessDeniedAndKept) {
     const CliRun run = runCli({input});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, cliFileError(output, writingMessage(5)));
+    EXPECT_EQ(run.err, cliFileError(output, withReason(writingMessage(5), "Permission denied")));
     EXPECT_EQ(bytesOf(output), "old\r\n");
     EXPECT_EQ(entryCount(folder.path()), 2u);
 }
@@ -79,9 +79,11 @@ TEST_F(Permissions, ReadOnlyFolderIsAccessDeniedAndItsFilesKept) {
 
     fs::permissions(folder.path() / "boards", fs::perms::owner_all);
     EXPECT_EQ(fresh.status, 1);
-    EXPECT_EQ(fresh.err, cliFileError(folder.at("boards/_oard.pcb"), writingMessage(5)));
+    EXPECT_EQ(fresh.err, cliFileError(folder.at("boards/_oard.pcb"),
+                                      withReason(writingMessage(5), "Permission denied")));
     EXPECT_EQ(over.status, 1);
-    EXPECT_EQ(over.err, cliFileError(otherOutput, writingMessage(5)));
+    EXPECT_EQ(over.err,
+              cliFileError(otherOutput, withReason(writingMessage(5), "Permission denied")));
     EXPECT_EQ(bytesOf(otherOutput), "old\r\n");
     EXPECT_EQ(entryCount(folder.path() / "boards"), 3u);
 }
@@ -101,9 +103,11 @@ TEST_F(Permissions, ReadOnlyFileSystemIsAccessDenied) {
     const CliRun from = runCli({"-o", folder.at("out.pcb"), existing});
 
     EXPECT_EQ(over.status, 1);
-    EXPECT_EQ(over.err, cliFileError(existing, writingMessage(5)));
+    EXPECT_EQ(over.err,
+              cliFileError(existing, withReason(writingMessage(5), "Read-only file system")));
     EXPECT_EQ(fresh.status, 1);
-    EXPECT_EQ(fresh.err, cliFileError(readOnly + "/new.pcb", writingMessage(5)));
+    EXPECT_EQ(fresh.err, cliFileError(readOnly + "/new.pcb",
+                                      withReason(writingMessage(5), "Read-only file system")));
     EXPECT_EQ(from.status, 0) << from.err;
     EXPECT_EQ(bytesOf(folder.at("out.pcb")), "PCB FILE 4\r\nENDPCB\r\n");
 }
