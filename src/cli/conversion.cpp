@@ -67,7 +67,7 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
             design.open(outputPath, CStdioFile::Mode::read);
             preview::drawPreview(design, request);
         } else {
-            const TemporaryFolder folder;
+            TemporaryFolder folder;
             CStdioFile copy;
             copy.open(folder.at("design.pcb"), CStdioFile::Mode::write);
             BuildPlanes(input, copy, planes);
@@ -127,7 +127,7 @@ void reportSummary(std::ostream& messages, const std::string& input, const Plane
 // records and what each plane would get. Writes nothing.
 int checkDesign(const CliOptions& options, const std::string& inputArgument,
                 const std::string& inputPath, std::ostream& messages) {
-    DesignFileResult input = openInputDesign(inputPath);
+    DesignFileResult input = openInputDesign(inputPath, InputSharing::readers);
     if (!input) {
         report(messages, inputArgument, input.message);
         return exitFileError;
@@ -166,22 +166,30 @@ int checkDesign(const CliOptions& options, const std::string& inputArgument,
 
 int runConversion(const CliOptions& options, const std::string& inputArgument,
                   std::ostream& messages) {
-    // "-" stands for a standard stream: the design is spooled from standard
-    // input into a file, and written to standard output only once it is whole.
-    const bool fromStandardInput = inputArgument == standardStream;
+    // A stream ("-", /dev/stdin, /dev/fd/N) is spooled into a file, and a
+    // design for standard output is written there only once it is whole.
+    const std::optional<int> stream = inputStream(inputArgument);
+    const bool fromStandardInput = stream.has_value();
     const bool toStandardOutput =
         options.outputPath ? *options.outputPath == standardStream : fromStandardInput;
     std::optional<TemporaryFolder> scratch;
     std::string inputPath = inputArgument;
     std::string outputPath =
         options.outputPath.value_or(fromStandardInput ? "" : outputPathFor(inputArgument));
+    if (toStandardOutput && !options.check &&
+        (fromStandardInput ? standardOutputIs(*stream) : standardOutputIs(inputArgument))) {
+        // Appending the design to itself would change the input.
+        report(messages, standardStream,
+               messageWithCode(fileMessages::cannotOpenOutput, CFileException::sharingViolation));
+        return exitFileError;
+    }
     try {
         if (fromStandardInput || toStandardOutput) {
             scratch.emplace();
         }
         if (fromStandardInput) {
             inputPath = scratch->at("input.pcb");
-            spoolStandardInput(inputPath);
+            spoolInput(*stream, inputArgument, inputPath);
         }
     } catch (const CFileException& e) {
         report(messages, e.fileName(), "Error reading standard input: " + e.causeText());
@@ -207,9 +215,16 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
                "the preview would be written over the input or the output design");
         return exitUsageError;
     }
-    DesignFileResult input = openInputDesign(inputPath);
+    DesignFileResult input = openInputDesign(inputPath, InputSharing::readers);
     if (!input) {
         report(messages, inputArgument, input.message);
+        return exitFileError;
+    }
+    // Beside a file of the system the "_" rule would name a device or a
+    // process's own file.
+    if (!options.outputPath && !fromStandardInput && !mayHoldOutputBeside(outputPath)) {
+        report(messages, outputPath,
+               messageWithCode(fileMessages::cannotOpenOutput, CFileException::invalidFile));
         return exitFileError;
     }
     DesignFileResult output = openOutputDesign(outputPath, OutputKind::anyFile);
