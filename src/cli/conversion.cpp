@@ -162,7 +162,7 @@ bool reportEarlyEnd(DesignWarnings& warnings, const DesignEnd& end) {
 // records and what each plane would get. Writes nothing.
 int checkDesign(const CliOptions& options, const std::string& inputArgument,
                 const std::string& inputPath, std::ostream& messages) {
-    DesignFileResult input = openInputDesign(inputPath);
+    DesignFileResult input = openInputDesign(inputPath, InputSharing::readers);
     if (!input) {
         report(messages, inputArgument, openFailureText(input));
         return exitFileError;
@@ -206,21 +206,29 @@ int checkDesign(const CliOptions& options, const std::string& inputArgument,
 
 int runConversion(const CliOptions& options, const std::string& inputArgument,
                   std::ostream& messages) {
-    // "-" stands for a standard stream: the design is spooled from standard
-    // input into a file, and written to standard output only once it is whole.
-    const bool fromStandardInput = inputArgument == standardStream;
-    const bool toStandardOutput =
-        options.outputPath ? *options.outputPath == standardStream : fromStandardInput;
+    // A stream ("-", /dev/stdin, /dev/fd/N) is spooled into a file, and a
+    // design for standard output is written there only once it is whole.
+    const std::optional<int> stream = inputStream(inputArgument);
+    const bool fromStandardInput = stream.has_value();
+    const bool toStandardOutput = options.outputPath ? *options.outputPath == standardStream
+                                                     : fromStandardInput && !options.outputDir;
     std::optional<TemporaryFolder> scratch;
     std::string inputPath = inputArgument;
     std::string outputPath = outputPathOf(options, inputArgument);
+    if (toStandardOutput && !options.check &&
+        (fromStandardInput ? standardOutputIs(*stream) : standardOutputIs(inputArgument))) {
+        // Appending the design to itself would change the input.
+        report(messages, standardStream,
+               messageWithCode(fileMessages::cannotOpenOutput, CFileException::sharingViolation));
+        return exitFileError;
+    }
     try {
         if (fromStandardInput || toStandardOutput) {
             scratch.emplace();
         }
         if (fromStandardInput) {
             inputPath = scratch->at("input.pcb");
-            spoolStandardInput(inputPath);
+            spoolInput(*stream, inputArgument, inputPath);
         }
     } catch (const CFileException& e) {
         report(messages, e.fileName(), "Error reading standard input: " + e.causeText());
@@ -254,9 +262,16 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
             return exitUsageError;
         }
     }
-    DesignFileResult input = openInputDesign(inputPath);
+    DesignFileResult input = openInputDesign(inputPath, InputSharing::readers);
     if (!input) {
         report(messages, inputArgument, openFailureText(input));
+        return exitFileError;
+    }
+    // Beside a file of the system the "_" rule would name a device or a
+    // process's own file.
+    if (!options.outputPath && !fromStandardInput && !mayHoldOutputBeside(outputPath)) {
+        report(messages, outputPath,
+               messageWithCode(fileMessages::cannotOpenOutput, CFileException::invalidFile));
         return exitFileError;
     }
     DesignFileResult output = openOutputDesign(outputPath, OutputKind::anyFile);

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "cli/conversion.h"
 #include "cli/standard_streams.h"
 #include "platform/file_exception.h"
+#include "platform/temporary_registry.h"
 
 namespace {
 
@@ -30,6 +32,10 @@ int show(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away ends the run through EPIPE, which cleans up
+    // after itself; a signal to stop removes the temporary files first.
+    std::signal(SIGPIPE, SIG_IGN);
+    removeTemporariesOnTerminationSignals();
     const ParsedCommandLine parsed =
         parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok()) {

@@ -2,10 +2,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/temporary_registry.h"
 
 // A folder of its own in the temporary folder ($TMPDIR or /tmp), removed with
 // everything in it when it goes: for designs that come from standard input,
-// go to standard output, or are drawn from a stream.
+// go to standard output, or are drawn from a stream. The folder and every
+// file named through at() are registered, so a terminating signal removes
+// them too.
 class TemporaryFolder {
 public:
     TemporaryFolder();  // throws CFileException when it cannot be made
@@ -13,8 +18,11 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    std::string at(const std::string& name) const { return (path_ / name).string(); }
+    // The path of a file in the folder, registered as one to remove.
+    std::string at(const std::string& name);
 
 private:
     std::filesystem::path path_;
+    TemporaryPath registration_;
+    std::vector<TemporaryPath> files_;
 };

@@ -30,12 +30,14 @@ std::string messageWithCode(const char* message, CFileException::Cause cause) {
     return text;
 }
 
-DesignFileResult openInputDesign(const std::string& path) {
+DesignFileResult openInputDesign(const std::string& path, InputSharing sharing) {
     auto file = std::make_unique<CStdioFile>();
     char line[headerBufferSize];
     std::size_t length = 0;
     try {
-        file->open(path, CStdioFile::Mode::read);
+        file->open(path, CStdioFile::Mode::read,
+                   sharing == InputSharing::readers ? CStdioFile::Sharing::readers
+                                                    : CStdioFile::Sharing::exclusive);
         length = file->readPiece(line, headerBufferSize);
     } catch (const CFileException& e) {
         // A file whose first line cannot be read is as good as one that cannot

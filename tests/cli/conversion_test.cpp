@@ -196,24 +196,16 @@ TEST(FailedOpen, APipeOrDeviceAsInputIsRefusedAndTheOutputKept) {
     const std::string fifo = folder.at("f.pcb");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
-    // Standard input is /dev/null here: a device, like a pipe not a file.
-    expectFileError(
-        runCli({"-o", good, "/dev/stdin"}),
-        cliFileError("/dev/stdin", withReason(readingMessage(6), "not a regular file")));
     expectFileError(runCli({"-o", good, fifo}),
                     cliFileError(fifo, withReason(readingMessage(6), "not a regular file")));
     expectFileError(runCli({fifo}),
                     cliFileError(fifo, withReason(readingMessage(6), "not a regular file")));
-
-    // A real pipe, as from "cat design | cuprena-cli -o good.pcb /dev/stdin".
-    const CliRun piped = runProgram(
-        "/bin/sh", {"-c", "cat \"$1\" | \"$2\" -o \"$3\" /dev/stdin", "sh", good, cliPath(), good});
-    EXPECT_EQ(piped.status, 1);
-    EXPECT_EQ(piped.err,
-              cliFileError("/dev/stdin", withReason(readingMessage(6), "not a regular file")));
+    expectFileError(
+        runCli({"-o", good, "/dev/zero"}),
+        cliFileError("/dev/zero", withReason(readingMessage(6), "not a regular file")));
 
     EXPECT_EQ(bytesOf(good), smallDesign);
-    EXPECT_FALSE(fs::exists("/dev/_tdin"));
+    EXPECT_FALSE(fs::exists("/dev/_ero"));
     EXPECT_FALSE(fs::exists(folder.at("_.pcb")));
 }
 

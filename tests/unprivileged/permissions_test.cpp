@@ -64,6 +64,24 @@ TEST_F(Permissions, ReadOnlyOutputIsAccessDeniedAndKept) {
     EXPECT_EQ(entryCount(folder.path()), 2u);
 }
 
+// A picture is an output like the design: one the user may not write is
+// refused, though the folder would let a new file take its place.
+TEST_F(Permissions, ReadOnlyPictureIsAccessDeniedAndKept) {
+    ScratchFolder folder;
+    const std::string input = folder.write("board.pcb", smallDesign);
+    const std::string picture = folder.write("planes.png", "old picture");
+    fs::permissions(picture, fs::perms::owner_read | fs::perms::group_read);
+
+    const CliRun run = runCli({"--preview", picture, input});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, cliFileError(picture,
+                                    "Error writing the preview: access denied (Permission "
+                                    "denied).  Code: 5."));
+    EXPECT_EQ(bytesOf(picture), "old picture");
+    EXPECT_EQ(entryCount(folder.path()), 3u);  // the input, its output and the picture
+}
+
 // The new design is written beside the output before it takes its place: a
 // folder that takes no new files refuses the run, also over a writable file.
 TEST_F(Permissions, ReadOnlyFolderIsAccessDeniedAndItsFilesKept) {
