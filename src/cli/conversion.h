@@ -1,8 +1,7 @@
 #pragma once
 
-#include <iosfwd>
-
 #include "cli/cli_options.h"
+#include "cli/messages.h"
 
 // Exit statuses of cuprena-cli.
 inline constexpr int exitDone = 0;
@@ -22,12 +21,12 @@ inline constexpr int exitDamaged = 3;  // --check found damaged records
 // /proc/self/fd/N) and OUTPUT "-" standard output (so is the output of
 // standard input when -o is not given); standard output that is the input is
 // refused with cause 11.
-int runConversion(const CliOptions& options, const std::string& input, std::ostream& messages);
+int runConversion(const CliOptions& options, const std::string& input, Messages& messages);
 
 // Converts every input of the command line in turn, each beside itself; one
 // that fails does not stop the others. Returns the most serious status: a
 // usage error, then a file error, then damaged records, then done.
-int runConversions(const CliOptions& options, std::ostream& messages);
+int runConversions(const CliOptions& options, Messages& messages);
 
 // The more serious of two exit statuses, in that order.
 int moreSerious(int a, int b);
