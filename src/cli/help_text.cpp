@@ -1,4 +1,4 @@
-#include "cli/cli_options.h"
+#include "cli/help_text.h"
 
 std::string helpText() {
     return R"(Usage: cuprena-cli [OPTIONS] INPUT...

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "cli/conversion.h"
+#include "cli/help_text.h"
 #include "cli/messages.h"
+#include "cli/run_conversions.h"
 #include "cli/standard_streams.h"
 #include "platform/file_exception.h"
 #include "platform/temporary_registry.h"

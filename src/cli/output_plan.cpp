@@ -7,6 +7,7 @@
 
 #include "cli/standard_streams.h"
 #include "files/design_files.h"
+#include "files/output_path.h"
 
 namespace {
 

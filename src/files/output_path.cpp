@@ -1,6 +1,6 @@
-#include <string>
+#include "files/output_path.h"
 
-#include "files/design_files.h"
+#include <string>
 
 namespace {
 

@@ -10,13 +10,15 @@ inline constexpr int exitUsageError = 2;
 inline constexpr int exitDamaged = 3;  // --check found damaged records
 
 // Converts one design as the dialog's Run does, but holds the input shared
-// with other readers after checking its first line, creates the output, runs the pass
-// and closes the output; then, if asked, draws the output's planes into the
+// with other readers after checking its first line, creates the output, runs
+// the pass and closes the output; then, if asked, draws the output's planes into the
 // preview picture. Every message, warnings for damaged records included, goes
 // to `messages` as "cuprena-cli: FILE: MESSAGE". Returns exitDone,
 // exitFileError (a preview that could not be written included: the output is
-// complete all the same) or exitUsageError (a preview that would be written
-// over the input or the output).
+// complete all the same), exitUsageError (a preview that would be written
+// over the input or the output, or one that this installation cannot draw)
+// or, with --check, exitDamaged (damaged records, or a design that ends
+// before its ENDPCB line).
 // INPUT "-" is standard input (so are /dev/stdin, /dev/fd/N and
 // /proc/self/fd/N) and OUTPUT "-" standard output (so is the output of
 // standard input when -o is not given); standard output that is the input is

@@ -1,4 +1,4 @@
-#include "cli/conversion.h"
+#include "cli/run_conversions.h"
 
 #include <sys/stat.h>
 #include <cerrno>
