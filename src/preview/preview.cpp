@@ -622,10 +622,12 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
     const Board board{
         std::floor(survey.extent.minX) - margin, std::floor(survey.extent.minY) - margin,
         std::ceil(survey.extent.maxX) + margin, std::ceil(survey.extent.maxY) + margin};
-    // Plane copper reaches the board's edge where the design draws one, and
-    // the whole area shown otherwise.
+    // Plane copper reaches the board's edge where the design draws one
+    // around an area, and fills the whole area shown otherwise.
+    const bool edgeEncloses = survey.anyEdge && survey.edge.maxX > survey.edge.minX &&
+                              survey.edge.maxY > survey.edge.minY;
     const Bounds plane =
-        survey.anyEdge ? survey.edge : Bounds{board.minX, board.minY, board.maxX, board.maxY};
+        edgeEncloses ? survey.edge : Bounds{board.minX, board.minY, board.maxX, board.maxY};
 
     const std::string overText =
         anyBuilt ? "copper of the source layer, pads and vias" : "multi-layer pads and vias";
@@ -751,7 +753,8 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
         }
     }
     setColour(edge.cr(), colour::boardEdge);
-    cairo_set_line_width(edge.cr(), std::max(1.0, page.fontSize / 10));
+    // Two pixels at least, so that an edge on a pixel's border fills one.
+    cairo_set_line_width(edge.cr(), std::max(2.0, page.fontSize / 8));
     cairo_set_line_cap(edge.cr(), CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(edge.cr(), CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(edge.cr());
