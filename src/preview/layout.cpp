@@ -142,6 +142,7 @@ int layOutFooter(PageLayout& page, const PageText& text, const MeasureText& meas
             rowLines = 1;
         }
         placed.x = x + page.keySwatch + page.keyGap;
+        placed.room = right - placed.x;
         placed.baseline = baseline;
         rowLines = std::max(rowLines, placed.lines.size());
         x += entryWidth + 1.2 * f;

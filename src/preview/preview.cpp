@@ -781,6 +781,7 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
     result.height = page.height;
     result.panels = page.panels;
     result.panelCount = panelCount;
+    result.smallestClearance = smallestClearance * page.panels[0].scale;
     return result;
 }
 

@@ -95,6 +95,9 @@ struct PreviewResult {
     std::array<Panel, 2> panels{};    // ground first
     int panelCount = 0;               // 0: neither plane holds anything, and the picture says so
     std::int64_t damagedRecords = 0;  // records that could not be read, and were not drawn
+    // The smallest clearance of a plane this run built, in picture units (0:
+    // none). A PNG that shows it less than 3 pixels wide says so under its key.
+    double smallestClearance = 0;
 };
 
 // Reads the design in `design` twice, once for its extent and what lies on

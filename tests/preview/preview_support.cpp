@@ -158,11 +158,12 @@ std::int64_t PngPicture::planeCopperPixels() const {
     return count;
 }
 
-std::int64_t PngPicture::pixelsOf(std::uint32_t wanted) const {
+std::int64_t PngPicture::copperOnPlanePixels(int top) const {
+    const Rgb onPlane = sourceOver(preview::colour::planeCopper);
     std::int64_t count = 0;
-    for (int y = 0; y < height(); ++y) {
+    for (int y = top; y < height(); ++y) {
         for (int x = 0; x < width(); ++x) {
-            count += rgb(x, y) == wanted;
+            count += distance(rgb(x, y), onPlane) < 0.02;
         }
     }
     return count;

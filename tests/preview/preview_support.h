@@ -45,8 +45,9 @@ public:
     Seen at(const preview::Panel& panel, double x, double y) const;
     // How many pixels show plane copper.
     std::int64_t planeCopperPixels() const;
-    // How many pixels have exactly this colour, 0xRRGGBB.
-    std::int64_t pixelsOf(std::uint32_t rgb) const;
+    // How many pixels from row `top` down show source copper over plane
+    // copper (a pad's island, copper joined to the plane).
+    std::int64_t copperOnPlanePixels(int top = 0) const;
 
 private:
     cairo_surface_t* surface_;
