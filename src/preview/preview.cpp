@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -510,7 +511,21 @@ std::uint32_t blend(Colour over, double alpha, Colour under) {
     return value & 0xffffff;
 }
 
-// Whether any pixel of the panels of an image is `rgb`.
+// Whether two pixels look alike: a small board's copper is mostly edges,
+// blended with what lies beside it.
+bool near(std::uint32_t a, std::uint32_t b) {
+    constexpr int tolerance = 12;
+    for (const int shift : {0, 8, 16}) {
+        const int difference =
+            static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        if (std::abs(difference) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether any pixel of the panels of an image looks like `rgb`.
 bool showsColour(cairo_surface_t* image, const PageLayout& page, int panelCount,
                  std::uint32_t rgb) {
     cairo_surface_flush(image);
@@ -529,7 +544,7 @@ bool showsColour(cairo_surface_t* image, const PageLayout& page, int panelCount,
             for (int x = left; x < right; ++x) {
                 std::uint32_t value;
                 std::memcpy(&value, row + 4 * x, sizeof value);
-                if ((value & 0xffffff) == rgb) {
+                if (near(value, rgb)) {
                     return true;
                 }
             }
