@@ -79,8 +79,8 @@ std::vector<SvgPath> pathsIn(std::string_view svg, std::size_t from, std::size_t
         }
         const std::size_t data = element.find(" d=\"") + 4;
         std::sscanf(element.c_str() + data, "M %lf %lf", &path.x, &path.y);
-        for (std::size_t at = element.find('Z', data); at != std::string::npos;
-             at = element.find('Z', at + 1)) {
+        for (std::size_t close = element.find('Z', data); close != std::string::npos;
+             close = element.find('Z', close + 1)) {
             ++path.outlines;
         }
         paths.push_back(path);
