@@ -674,7 +674,7 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
         const auto pixels = [&](const PageLayout& laidOut) {
             return smallestClearance * laidOut.panels[0].scale;
         };
-        if (request.width == 0 && pixels(page) < smallestPixels) {
+        if (request.width == 0 && request.pixelsPerMil <= 0 && pixels(page) < smallestPixels) {
             // The least width that shows the clearance, if there is one.
             int low = width;
             int high = maxWidth;
