@@ -65,7 +65,7 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
     preview::PreviewRequest request;
     request.picturePath = picture;
     request.format = options.previewFormat;
-    request.width = options.previewWidth.value_or(preview::defaultWidth);
+    request.width = options.previewWidth.value_or(0);  // 0: wide enough for the clearances
     if (request.format != preview::PictureFormat::png) {
         // Vector pictures are drawn at the board's true size: a mil is a
         // thousandth of an inch, 72/1000 of a point.
