@@ -139,9 +139,10 @@ TEST(Keywords, HeaderLineIsExact) {
 
 TEST(Keywords, RecordsAreTheLeadingCharactersExactly) {
     const std::pair<const char*, const char*> table[] = {
-        {"FA\n", "FA"},      {"FAR\n", "FA"},    {"CPUCLK\n", "CP"}, {"CV", "CV"},
-        {"fa\n", nullptr},   {" FA\n", nullptr}, {"F\n", nullptr},   {"", nullptr},
-        {"COMP\n", nullptr}, {"FZ\n", nullptr},
+        {"FA\n", "FA"},       {"FAR\n", "FA"},      {"CPUCLK\n", "CP"}, {"CV", "CV"},
+        {"fa\n", nullptr},    {" FA\n", nullptr},   {"F\n", nullptr},   {"", nullptr},
+        {"COMP\n", nullptr},  {"FZ\n", nullptr},    {"FF\n", "FF"},     {"CS", "CS"},
+        {"\xc1T\n", nullptr}, {"F\xd4\n", nullptr},
     };
     for (const auto& [line, keyword] : table) {
         const auto* found = pcbfile::recordKeywordOf(line);
