@@ -68,21 +68,29 @@ constexpr char familyLetter(RecordFamily family) {
     return recordFamilies[static_cast<std::size_t>(family)].letter;
 }
 
-constexpr bool tablesInOrder() {
+// Each kind and family at its own index, and no letter twice: the lookup of
+// keywords (keywords.h) is made from the letters.
+constexpr bool tablesAreConsistent() {
     for (std::size_t i = 0; i < std::size(recordKinds); ++i) {
         if (static_cast<std::size_t>(recordKinds[i].kind) != i ||
             recordKinds[i].fieldsUsed > recordKinds[i].fieldCount) {
             return false;
         }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (recordKinds[j].letter == recordKinds[i].letter) {
+                return false;
+            }
+        }
     }
     for (std::size_t i = 0; i < std::size(recordFamilies); ++i) {
-        if (static_cast<std::size_t>(recordFamilies[i].family) != i) {
+        if (static_cast<std::size_t>(recordFamilies[i].family) != i ||
+            (i > 0 && recordFamilies[i].letter == recordFamilies[0].letter)) {
             return false;
         }
     }
     return true;
 }
-static_assert(tablesInOrder(), "each kind and family at its own index");
+static_assert(tablesAreConsistent());
 
 inline constexpr int arcFieldCount = recordKindOf(RecordKind::arc).fieldCount;
 inline constexpr int trackFieldCount = recordKindOf(RecordKind::track).fieldCount;
