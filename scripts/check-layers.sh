@@ -7,9 +7,10 @@ cd "$(dirname "$0")/../src"
 
 declare -A allowed=(
     [platform]="platform"
+    [platform/simd]="platform platform/simd"
     [platform/gui]="platform platform/gui"
-    [pcbfile]="pcbfile"
-    [planes]="planes pcbfile platform"
+    [pcbfile]="pcbfile platform/simd"
+    [planes]="planes pcbfile platform platform/simd"
     [files]="files planes pcbfile platform"
     [preview]="preview pcbfile platform"
     [cli]="cli files planes preview pcbfile platform"

@@ -1,22 +1,20 @@
 #include "pcbfile/data_line.h"
 
-#include <charconv>
-#include <cstring>
 #include <limits>
 
-#include "pcbfile/keywords.h"
+#include "pcbfile/characters.h"
+#include "platform/simd/block_portable.h"
 
 namespace pcbfile {
 
 namespace {
 
-// White space as the "C" locale's isspace has it.
-constexpr bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+bool isBlank(char c) {
+    return characters::blank(simd::portable::Char{c}).mask();
 }
 
-constexpr bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+bool isDigit(char c) {
+    return characters::digit(simd::portable::Char{c}).mask();
 }
 
 }  // namespace
@@ -26,7 +24,7 @@ int readDataLine(const char* line, std::span<std::int32_t> fields) {
     const char* p = line;
     int read = 0;
     for (auto& field : fields) {
-        while (isSpace(*p)) {
+        while (isBlank(*p)) {
             ++p;
         }
         const bool negative = *p == '-';
@@ -49,23 +47,6 @@ int readDataLine(const char* line, std::span<std::int32_t> fields) {
         ++read;
     }
     return read;
-}
-
-std::string_view formatRecord(char* buffer, RecordFamily family, RecordKind kind,
-                              std::span<const std::int64_t> values) {
-    const std::string_view keyword = keywordLine(family, kind);
-    char* p = buffer;
-    std::memcpy(p, keyword.data(), keyword.size());
-    p += keyword.size();
-    char* const end = buffer + maxRecordText;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) {
-            *p++ = ' ';
-        }
-        p = std::to_chars(p, end, values[i]).ptr;
-    }
-    *p++ = '\n';
-    return {buffer, static_cast<std::size_t>(p - buffer)};
 }
 
 }  // namespace pcbfile

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "pcbfile/characters.h"
 #include "pcbfile/format.h"
 
 namespace pcbfile {
@@ -24,6 +25,13 @@ struct DataLineMasks {
     std::uint64_t spaces;  // what isspace accepts in the "C" locale
     std::uint64_t signs;   // '+', '-'
 };
+
+// The masks of the 64 characters of a block.
+template <class Block>
+DataLineMasks dataLineMasks(const Block& block) noexcept {
+    return {characters::digit(block).mask(), characters::blank(block).mask(),
+            characters::sign(block).mask()};
+}
 
 struct IntegerRuns {
     // The first digit of each integer that readDataLine reads, in order.
@@ -78,6 +86,17 @@ inline std::int32_t integerAt(const char* line, std::uint64_t digits, unsigned s
         value = value * 10 + (line[start + 8] - '0');
     }
     return start > 0 && line[start - 1] == '-' ? -value : value;
+}
+
+// The values of the first `count` integers of a line, given where they
+// start (integerRuns), one at a time; none has more than nine digits.
+inline void readIntegers(const char* line, std::uint64_t digits, std::uint64_t starts, int count,
+                         std::int32_t* values) noexcept {
+    for (int i = 0; i < count; ++i) {
+        const auto start = static_cast<unsigned>(std::countr_zero(starts));
+        starts &= starts - 1;
+        values[i] = integerAt(line, digits, start);
+    }
 }
 
 // Writes a value in plain decimal: a minus sign when negative, no leading
@@ -136,14 +155,5 @@ inline char* writeInteger(char* out, std::int64_t value) noexcept {
     }
     return out + length;
 }
-
-// Longest keyword line and data line written: "CT\n" and seven 64-bit values.
-inline constexpr std::size_t maxRecordText = 3 + 7 * 21;
-
-// Composes an inserted record, its keyword line and its data line: the values
-// in plain decimal, one blank between them, a line feed behind the last.
-// `buffer` must hold maxRecordText characters; returns the text.
-std::string_view formatRecord(char* buffer, RecordFamily family, RecordKind kind,
-                              std::span<const std::int64_t> values);
 
 }  // namespace pcbfile

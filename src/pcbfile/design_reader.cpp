@@ -11,25 +11,6 @@ namespace pcbfile {
 
 namespace {
 
-enum Kind { arcKind, trackKind, viaKind, padKind, fillKind, stringKind };
-
-struct KindInfo {
-    std::string_view freeKeyword;
-    std::string_view componentKeyword;
-    int fieldsNeeded;
-    bool secondLine;  // a pad's name, a string's text
-};
-
-// A track's seventh integer and a via's hole are not needed to draw them.
-constexpr std::array<KindInfo, 6> kinds{{
-    {"FA", "CA", arcFieldCount, false},
-    {"FT", "CT", trackFieldCount - 1, false},
-    {"FV", "CV", viaFieldCount - 1, false},
-    {"FP", "CP", padFieldCount, true},
-    {"FF", "CF", fillFieldCount, false},
-    {"FS", "CS", stringFieldCount, true},
-}};
-
 constexpr std::string_view netListKeyword = "NETDEF";
 constexpr std::string_view netPinsBegin = "(";
 constexpr std::string_view netPinsEnd = ")";
@@ -44,23 +25,9 @@ std::string_view bare(std::string_view text) {
     return text;
 }
 
-// The record kind whose keyword the line is, exactly, or -1; `family` says
-// which of its two keywords.
-int kindOf(std::string_view line, RecordFamily& family) {
-    if (line.size() != 2 || (line[0] != 'F' && line[0] != 'C')) {
-        return -1;
-    }
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (line == kinds[i].freeKeyword) {
-            family = RecordFamily::free;
-            return static_cast<int>(i);
-        }
-        if (line == kinds[i].componentKeyword) {
-            family = RecordFamily::component;
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+// The record whose keyword the line is, exactly, or nullptr.
+const RecordKeyword* keywordOf(std::string_view line) {
+    return line.size() == 2 ? recordKeywordOf(line) : nullptr;
 }
 
 }  // namespace
@@ -77,7 +44,7 @@ bool DesignParser::line(std::string_view text, bool cut) {
             std::memcpy(data_, content.data(), content.size());
             data_[content.size()] = '\0';
             dataCut_ = cut;
-            if (kinds[static_cast<std::size_t>(kind_)].secondLine) {
+            if (recordKindOf(kind_).nameLine) {
                 state_ = State::nameLine;
             } else {
                 finishRecord({});
@@ -144,12 +111,10 @@ bool DesignParser::line(std::string_view text, bool cut) {
         skip_ = 2;  // the net's name and its flag; its pins follow in "(" ... ")"
         return true;
     }
-    RecordFamily family;
-    const int kind = kindOf(content, family);
-    if (kind >= 0) {
-        kind_ = kind;
+    if (const RecordKeyword* keyword = keywordOf(content)) {
+        kind_ = keyword->kind;
         keywordLine_ = lineNumber_;
-        family_ = family;
+        family_ = keyword->family;
         state_ = State::dataLine;
     }
     return true;
@@ -157,34 +122,32 @@ bool DesignParser::line(std::string_view text, bool cut) {
 
 void DesignParser::finishRecord(std::string_view secondLine) {
     state_ = State::records;
-    const KindInfo& info = kinds[static_cast<std::size_t>(kind_)];
+    const int needed = recordKindOf(kind_).fieldsUsed;
     std::array<std::int32_t, padFieldCount> f{};
-    const std::size_t needed = static_cast<std::size_t>(info.fieldsNeeded);
-    if (dataCut_ || readDataLine(data_, std::span(f.data(), needed)) != info.fieldsNeeded) {
+    if (dataCut_ ||
+        readDataLine(data_, std::span(f.data(), static_cast<std::size_t>(needed))) != needed) {
         damage();
         return;
     }
     ++summary_.records;
     switch (kind_) {
-        case arcKind:
+        case RecordKind::arc:
             visitor_.arc({family_, f[0], f[1], f[2], f[3], f[4], f[5]});
             break;
-        case trackKind:
+        case RecordKind::track:
             visitor_.track({family_, f[0], f[1], f[2], f[3], f[4], f[5]});
             break;
-        case viaKind:
+        case RecordKind::via:
             visitor_.via({family_, f[0], f[1], f[2]});
             break;
-        case padKind:
+        case RecordKind::pad:
             visitor_.pad({family_, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], secondLine});
             break;
-        case fillKind:
+        case RecordKind::fill:
             visitor_.fill({family_, f[0], f[1], f[2], f[3], f[4]});
             break;
-        case stringKind:
+        case RecordKind::string:
             visitor_.string({family_, f[0], f[1], f[2], f[3], f[4], f[5], secondLine});
-            break;
-        default:
             break;
     }
 }
@@ -195,9 +158,7 @@ void DesignParser::damage() {
     if (summary_.firstDamagedLine == 0) {
         summary_.firstDamagedLine = keywordLine_;
     }
-    const KindInfo& info = kinds[static_cast<std::size_t>(kind_)];
-    visitor_.damaged(family_ == RecordFamily::free ? info.freeKeyword : info.componentKeyword,
-                     keywordLine_);
+    visitor_.damaged(recordKeyword(family_, kind_).text(), keywordLine_);
 }
 
 DesignSummary DesignParser::finish() {

@@ -112,7 +112,7 @@ private:
     int skip_ = 0;
     std::int64_t lineNumber_ = 0;
     // The record being read: its kind, keyword line and data line.
-    int kind_ = -1;
+    RecordKind kind_ = RecordKind::arc;
     RecordFamily family_ = RecordFamily::free;
     std::int64_t keywordLine_ = 0;
     bool dataCut_ = false;

@@ -10,17 +10,7 @@
 // How many leading integers of a record's data line its copies use. A line
 // that supplies fewer gives no copies: the record is damaged.
 constexpr int fieldsUsed(pcbfile::RecordKind kind) {
-    switch (kind) {
-        case pcbfile::RecordKind::arc:
-            return pcbfile::arcFieldCount;
-        case pcbfile::RecordKind::track:
-            return pcbfile::trackFieldCount - 1;  // `extra` is carried when present
-        case pcbfile::RecordKind::via:
-            return pcbfile::viaFieldCount - 1;  // the hole is not used
-        case pcbfile::RecordKind::pad:
-            return pcbfile::padFieldCount;
-    }
-    return 0;
+    return pcbfile::recordKindOf(kind).fieldsUsed;
 }
 
 // The integers of a data line as the pass read them: the first `count` of

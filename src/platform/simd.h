@@ -33,7 +33,22 @@ const char* simdLevelName(SimdLevel level) noexcept;
 // processor cannot run it.
 bool useSimdLevel(SimdLevel level) noexcept;
 
-// The instruction sets of each vector level, for target attributes.
-#define CUPRENA_TARGET_AVX2 "avx2,bmi,bmi2,popcnt,lzcnt"
+// The instruction sets each vector level's code may use, named once: its
+// target attributes take them, and the level runs only on a processor that
+// has every one (cpuHasFeatures). The ones the first implies are named too,
+// since the compiler may use them as well.
+#define CUPRENA_TARGET_AVX2 "avx2,avx,sse4.2,sse4.1,ssse3,sse3,popcnt,bmi,bmi2,lzcnt"
 #define CUPRENA_TARGET_AVX512 \
-    "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,avx2,bmi,bmi2,popcnt,lzcnt"
+    "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2," CUPRENA_TARGET_AVX2
+
+// The features of a level, as its target attributes name them, separated by
+// commas; empty for the portable level and SSE2, which every x86-64 has.
+const char* simdLevelFeatures(SimdLevel level) noexcept;
+
+// Whether the processor, and the system for the vector registers, offers
+// every feature of a comma-separated list. A name that is not checked here
+// counts as missing, so that a level never runs on an unchecked feature.
+bool cpuHasFeatures(const char* features) noexcept;
+
+// Whether a feature's name is one that cpuHasFeatures checks.
+bool isCheckedCpuFeature(const char* feature) noexcept;

@@ -10,6 +10,7 @@
 
 #include "pcbfile/data_line.h"
 #include "pcbfile/keywords.h"
+#include "platform/simd/block_portable.h"
 
 namespace {
 
@@ -53,36 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"99999999999999999999999 1\n", {}},
                     ReadCase{"00000000000000000000007 1\n", {7, 1}}));
 
-TEST(FormatRecord, WritesTheKeywordLineAndPlainDecimals) {
-    char buffer[pcbfile::maxRecordText];
-    const std::int64_t track[] = {100, 200, 900, 200, 40, 9, 0};
-    EXPECT_EQ(pcbfile::formatRecord(buffer, pcbfile::RecordFamily::free, pcbfile::RecordKind::track,
-                                    track),
-              "FT\n100 200 900 200 40 9 0\n");
-    const std::int64_t arc[] = {-15, 45, 0, 15, 10, 10};
-    EXPECT_EQ(pcbfile::formatRecord(buffer, pcbfile::RecordFamily::component,
-                                    pcbfile::RecordKind::arc, arc),
-              "CA\n-15 45 0 15 10 10\n");
-    // Values beyond 32 bits are written exactly, whatever their length.
-    const std::int64_t wide[] = {INT64_MIN, INT64_MAX, -4294967296, 4294967494, 200, 10, -1};
-    EXPECT_EQ(pcbfile::formatRecord(buffer, pcbfile::RecordFamily::component,
-                                    pcbfile::RecordKind::track, wide),
-              "CT\n-9223372036854775808 9223372036854775807 -4294967296 4294967494 200 10 -1\n");
-}
-
 // The masks of a line, as the pass's scanners give them: 64 characters
 // from its start, whatever lies behind its end.
 pcbfile::DataLineMasks masksOf(const char (&line)[64]) {
-    pcbfile::DataLineMasks m{0, 0, 0};
-    for (unsigned i = 0; i < 64; ++i) {
-        const char c = line[i];
-        m.digits |= std::uint64_t{c >= '0' && c <= '9'} << i;
-        m.spaces |=
-            std::uint64_t{c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'}
-            << i;
-        m.signs |= std::uint64_t{c == '+' || c == '-'} << i;
-    }
-    return m;
+    return pcbfile::dataLineMasks(simd::portable::Block(line));
 }
 
 // Reading from masks gives what readDataLine gives, or hands a line with a
@@ -164,15 +139,16 @@ TEST(Keywords, HeaderLineIsExact) {
 
 TEST(Keywords, RecordsAreTheLeadingCharactersExactly) {
     const std::pair<const char*, const char*> table[] = {
-        {"FA\n", "FA"},      {"FAR\n", "FA"},    {"CPUCLK\n", "CP"}, {"CV", "CV"},
-        {"fa\n", nullptr},   {" FA\n", nullptr}, {"F\n", nullptr},   {"", nullptr},
-        {"COMP\n", nullptr}, {"FZ\n", nullptr},
+        {"FA\n", "FA"},       {"FAR\n", "FA"},      {"CPUCLK\n", "CP"}, {"CV", "CV"},
+        {"fa\n", nullptr},    {" FA\n", nullptr},   {"F\n", nullptr},   {"", nullptr},
+        {"COMP\n", nullptr},  {"FZ\n", nullptr},    {"FF\n", "FF"},     {"CS", "CS"},
+        {"\xc1T\n", nullptr}, {"F\xd4\n", nullptr},
     };
     for (const auto& [line, keyword] : table) {
         const auto* found = pcbfile::recordKeywordOf(line);
         if (keyword) {
             ASSERT_NE(found, nullptr) << line;
-            EXPECT_EQ(found->text, keyword);
+            EXPECT_EQ(found->text(), keyword);
         } else {
             EXPECT_EQ(found, nullptr) << line;
         }

@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"BlankOrLowerCaseIsNoKeyword",
                  header + " FT\n1 2 3 4 10 1 0\nft\n1 2 3 4 10 1 0\n", firstRun,
                  header + " FT\n1 2 3 4 10 1 0\nft\n1 2 3 4 10 1 0\n"},
+        // Fills and strings get no copies: their lines are passed over, short or not.
+        PassCase{"FillsAndStringsAreNoRecords", header + "FF\n1 2\nCS\n1 2 3\ntext\n", everything,
+                 header + "FF\n1 2\nCS\n1 2 3\ntext\n"},
         // A line's 40th and 41st characters begin its second piece.
         PassCase{"KeywordInASecondPiece", header + std::string(39, 'a') + "FT\n1 2 3 4 10 1 0\n",
                  firstRun, header + std::string(39, 'a') + "FT\n1 2 3 4 10 1 0\n" + trackCopy},
