@@ -101,8 +101,12 @@ void drawEach(benchmark::State& state, const std::string& design, const char* pi
         request.width = preview::vectorPageWidth;
     }
     request.designName = fs::path(design).filename().string();
-    request.ground = {true, 1, 10, true};
-    request.power = {true, 6, 10, true};
+    request.planes = {.buildGround = 1,
+                      .buildPower = 1,
+                      .groundPadsAndVias = 1,
+                      .powerPadsAndVias = 1,
+                      .powerSource = 6,
+                      .groundSource = 1};
     preview::PreviewResult result;
     for (auto _ : state) {
         CStdioFile file;

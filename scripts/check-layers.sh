@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that no layer includes what it must never include (the table in
 # docs/architecture.md): each folder of src/ may name headers of the folders
-# listed for it and no others, and only the dialog layers may include Qt.
+# listed for it (or a single header named there) and no others, and only the
+# dialog layers may include Qt.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -12,7 +13,7 @@ declare -A allowed=(
     [pcbfile]="pcbfile platform/simd"
     [planes]="planes pcbfile platform platform/simd"
     [files]="files planes pcbfile platform"
-    [preview]="preview pcbfile platform"
+    [preview]="preview pcbfile platform planes/plane_options.h"
     [cli]="cli files planes preview pcbfile platform"
     [ui]="ui files planes pcbfile platform platform/gui"
 )
@@ -26,7 +27,7 @@ for layer in "${!allowed[@]}"; do
             folder=$(dirname "$header")
             ok=no
             for permitted in ${allowed[$layer]}; do
-                [ "$folder" = "$permitted" ] && ok=yes
+                [ "$folder" = "$permitted" ] || [ "$header" = "$permitted" ] && ok=yes
             done
             if [ "$ok" = no ]; then
                 echo "check-layers: $file includes $header, outside its layers" >&2

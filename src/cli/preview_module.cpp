@@ -44,10 +44,6 @@ std::vector<std::string> candidates() {
     return files;
 }
 
-PreviewModulePlane modulePlane(const preview::PlaneSource& plane) {
-    return {plane.built ? 1 : 0, plane.sourceLayer, plane.clearance, plane.padsAndVias ? 1 : 0};
-}
-
 }  // namespace
 
 std::string load() {
@@ -89,8 +85,7 @@ Drawing draw(const std::string& designPath, const preview::PreviewRequest& reque
     in.width = request.width;
     in.pixelsPerMil = request.pixelsPerMil;
     in.designName = request.designName.c_str();
-    in.ground = modulePlane(request.ground);
-    in.power = modulePlane(request.power);
+    in.planes = request.planes;
     const TemporaryRegistryHost registry = temporaryRegistryHost();
     in.registerTemporary = registry.add;
     in.forgetTemporary = registry.remove;

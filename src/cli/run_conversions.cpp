@@ -51,11 +51,6 @@ bool sameFile(const std::string& a, const std::string& b) {
                       first.st_ino == second.st_ino);
 }
 
-preview::PlaneSource planeSource(std::int32_t build, std::int32_t source, std::int32_t enlargement,
-                                 std::int32_t padsAndVias) {
-    return {build != 0, source, enlargement, padsAndVias != 0};
-}
-
 // Draws the planes of the design just converted. A regular output is read
 // back; an output that is a device or a pipe cannot be, so the conversion is
 // run a second time, from the input still held, into a temporary file.
@@ -73,11 +68,7 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
         request.width = preview::vectorPageWidth;
     }
     request.designName = designName;
-    const PlaneOptions& planes = options.planes;
-    request.ground = planeSource(planes.buildGround, planes.groundSource, planes.groundEnlargement,
-                                 planes.groundPadsAndVias);
-    request.power = planeSource(planes.buildPower, planes.powerSource, planes.powerEnlargement,
-                                planes.powerPadsAndVias);
+    request.planes = options.planes;
     // The module reads the design itself: the regular output, or a copy.
     std::optional<TemporaryFolder> folder;
     std::string design = outputPath;
@@ -87,7 +78,7 @@ int drawPlanesPreview(const CliOptions& options, const std::string& designName, 
             design = folder->at("design.pcb");
             CStdioFile copy;
             copy.open(design, CStdioFile::Mode::write);
-            BuildPlanes(input, copy, planes);
+            BuildPlanes(input, copy, options.planes);
             copy.close();
         }
     } catch (const CFileException& failure) {
@@ -135,14 +126,13 @@ std::string planeLine(const char* plane, std::int32_t layer, bool built,
     return line;
 }
 
-void reportSummary(Messages& messages, const std::string& input, const PlaneOptions& planes,
+void reportSummary(Messages& messages, const std::string& input, const PlaneOptions& options,
                    const PassSummary& summary, const char* done) {
-    report(messages, input,
-           planeLine("ground", pcbfile::layer::groundPlane, planes.buildGround != 0, summary.ground,
-                     done));
-    report(messages, input,
-           planeLine("power", pcbfile::layer::powerPlane, planes.buildPower != 0, summary.power,
-                     done));
+    for (const PlaneSettings& plane : planesOf(options)) {
+        report(messages, input,
+               planeLine(plane.ground ? "ground" : "power", plane.layer, plane.build,
+                         plane.ground ? summary.ground : summary.power, done));
+    }
 }
 
 // A design that ends before its ENDPCB line converts into what the reading

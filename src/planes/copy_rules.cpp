@@ -26,7 +26,7 @@ bool CopyArc(const DataLineFields& line, const PlaneOptions& options, InsertedRe
     const std::int32_t x = f[0], y = f[1], radius = f[2], segments = f[3], width = f[4],
                        layer = f[5];
     for (const auto& plane : planesOf(options)) {
-        if (plane.build && layer == plane.source) {
+        if (plane.takesFrom(layer)) {
             append(
                 records, pcbfile::RecordKind::arc, 4,
                 {x, y, radius, segments, width + 2 * std::int64_t{plane.enlargement}, plane.layer});
@@ -43,7 +43,7 @@ bool CopyTrack(const DataLineFields& line, const PlaneOptions& options, Inserted
     const std::int32_t x1 = f[0], y1 = f[1], x2 = f[2], y2 = f[3], width = f[4], layer = f[5],
                        extra = f[6];
     for (const auto& plane : planesOf(options)) {
-        if (!plane.build || layer != plane.source) {
+        if (!plane.takesFrom(layer)) {
             continue;
         }
         const std::int64_t copyWidth = width + 2 * std::int64_t{plane.enlargement};
@@ -87,7 +87,7 @@ bool CopyPadRecord(const DataLineFields& line, const PlaneOptions& options,
         const bool selected = plane.ground ? pcbfile::planeCodeSelectsGround(pad.planeCode)
                                            : pcbfile::planeCodeSelectsPower(pad.planeCode);
         if (!plane.build || !plane.padsAndVias ||
-            (pad.layer != plane.source && pad.layer != pcbfile::layer::multiLayer)) {
+            (!plane.takesFrom(pad.layer) && pad.layer != pcbfile::layer::multiLayer)) {
             continue;
         }
         const unsigned planeBit = plane.ground ? 1u : 2u;

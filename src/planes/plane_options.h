@@ -29,7 +29,8 @@ constexpr PlaneOptions firstRunOptions() {
 inline constexpr std::int32_t minEnlargement = 0;
 inline constexpr std::int32_t maxEnlargement = 100;
 
-// One plane's view of the settings, as the record rules use them.
+// One plane's view of the settings: what the record rules copy, what the
+// summary counts and what the preview draws over the plane.
 struct PlaneSettings {
     bool build;
     std::int32_t source;
@@ -37,10 +38,16 @@ struct PlaneSettings {
     bool padsAndVias;
     std::int32_t layer;  // written into every copy
     bool ground;         // which plane codes select it
+
+    // Whether copper on `copperLayer` is this plane's source copper, the
+    // copper its tracks and arcs are copied from.
+    constexpr bool takesFrom(std::int32_t copperLayer) const {
+        return build && copperLayer == source;
+    }
 };
 
 // Ground first: its copies always precede the power plane's.
-inline std::array<PlaneSettings, 2> planesOf(const PlaneOptions& options) {
+constexpr std::array<PlaneSettings, 2> planesOf(const PlaneOptions& options) {
     return {{
         {options.buildGround != 0, options.groundSource, options.groundEnlargement,
          options.groundPadsAndVias != 0, pcbfile::layer::groundPlane, true},

@@ -16,10 +16,6 @@ void setMessage(PreviewModuleOutcome& outcome, const std::string& text) {
     std::snprintf(outcome.message, sizeof outcome.message, "%s", text.c_str());
 }
 
-preview::PlaneSource planeSource(const PreviewModulePlane& plane) {
-    return {plane.built != 0, plane.sourceLayer, plane.clearance, plane.padsAndVias != 0};
-}
-
 int draw(const PreviewModuleRequest& in, PreviewModuleOutcome& outcome) {
     preview::PreviewRequest request;
     request.picturePath = in.picturePath;
@@ -27,8 +23,7 @@ int draw(const PreviewModuleRequest& in, PreviewModuleOutcome& outcome) {
     request.width = in.width;
     request.pixelsPerMil = in.pixelsPerMil;
     request.designName = in.designName;
-    request.ground = planeSource(in.ground);
-    request.power = planeSource(in.power);
+    request.planes = in.planes;
     try {
         CStdioFile design;
         design.open(in.designPath, CStdioFile::Mode::read);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "planes/plane_options.h"
+
 // The one entry point of the preview module (cuprena-preview.so), which
 // cuprena-cli loads only when a preview is asked for, so that nothing else it
 // does loads cairo. Plain data across the boundary, and no exception: the
@@ -10,15 +12,8 @@ extern "C" {
 
 // Raised whenever a structure below changes; a module built for another
 // value refuses the request.
-inline constexpr int previewModuleInterface = 2;
+inline constexpr int previewModuleInterface = 3;
 inline constexpr const char* previewModuleEntryName = "cuprenaDrawPreview";
-
-struct PreviewModulePlane {
-    int built;  // 0: the plane shows what the design held already
-    std::int32_t sourceLayer;
-    std::int32_t clearance;  // mils
-    int padsAndVias;
-};
 
 struct PreviewModuleRequest {
     int interface;            // previewModuleInterface
@@ -28,8 +23,7 @@ struct PreviewModuleRequest {
     int width;                // as preview::PreviewRequest
     double pixelsPerMil;      // as preview::PreviewRequest
     const char* designName;   // shown at the top
-    PreviewModulePlane ground;
-    PreviewModulePlane power;
+    PlaneOptions planes;      // the run's settings, 32-bit integers only
     // The program's registry of temporary files, which its signal handler
     // empties: the picture's temporary file goes there.
     int (*registerTemporary)(const char* path, int isFolder) noexcept;

@@ -64,17 +64,17 @@ std::string planeName(std::int32_t layer) {
 
 // "Ground plane (layer 9) from Top Layer, clearance 10 mil"; a plane that this
 // run did not build is named alone.
-std::string panelTitle(std::int32_t layer, const PlaneSource& source) {
+std::string panelTitle(std::int32_t layer, const PlaneSettings& source) {
     std::string title = planeName(layer);
-    if (!source.built) {
+    if (!source.build) {
         return title;
     }
-    if (const char* caption = layerCaption(source.sourceLayer)) {
+    if (const char* caption = layerCaption(source.source)) {
         title += std::string(" from ") + caption;
     } else {
-        title += " from layer " + std::to_string(source.sourceLayer);
+        title += " from layer " + std::to_string(source.source);
     }
-    title += ", clearance " + std::to_string(source.clearance) + " mil";
+    title += ", clearance " + std::to_string(source.enlargement) + " mil";
     if (source.padsAndVias) {
         title += ", pads and vias";
     }
@@ -85,16 +85,16 @@ std::string panelTitle(std::int32_t layer, const PlaneSource& source) {
     throw std::runtime_error(cairo_status_to_string(status));
 }
 
-bool goesOver(std::int32_t layer, bool everyLayer, const PlaneSource& source) {
-    return everyLayer || layer == pcbfile::layer::multiLayer ||
-           (source.built && layer == source.sourceLayer);
+// Copper drawn over a plane: its source copper, and what lies on every layer.
+bool goesOver(std::int32_t layer, bool everyLayer, const PlaneSettings& plane) {
+    return everyLayer || layer == pcbfile::layer::multiLayer || plane.takesFrom(layer);
 }
 
 // The first pass: how far the design reaches, what lies on each plane and
 // over it, and the board's edge.
 class Survey : public pcbfile::DesignVisitor {
 public:
-    explicit Survey(const std::array<const PlaneSource*, 2>& sources) : sources_(sources) {}
+    explicit Survey(const std::array<const PlaneSettings*, 2>& sources) : sources_(sources) {}
 
     bool any = false;
     Bounds extent;
@@ -155,7 +155,7 @@ private:
         }
     }
 
-    std::array<const PlaneSource*, 2> sources_;
+    std::array<const PlaneSettings*, 2> sources_;
 };
 
 // Where the drawing pass puts each piece of copper of a panel: its cut-outs
@@ -173,7 +173,7 @@ struct PanelTargets {
 // path, for the caller to fill once.
 class Painter : public pcbfile::DesignVisitor {
 public:
-    Painter(PageLayout& layout, const std::array<const PlaneSource*, 2>& sources,
+    Painter(PageLayout& layout, const std::array<const PlaneSettings*, 2>& sources,
             const std::array<PanelTargets, 2>& targets, cairo_t* edge, bool fillEach)
         : layout_(layout), sources_(sources), targets_(targets), edge_(edge), fillEach_(fillEach) {}
 
@@ -225,7 +225,7 @@ private:
     }
 
     PageLayout& layout_;
-    std::array<const PlaneSource*, 2> sources_;
+    std::array<const PlaneSettings*, 2> sources_;
     std::array<PanelTargets, 2> targets_;
     cairo_t* edge_;
     bool fillEach_;
@@ -561,10 +561,11 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
     PreviewResult result;
     const bool vector = request.format != PictureFormat::png;
 
-    const std::array<const PlaneSource*, 2> planeSources{&request.ground, &request.power};
+    const std::array<PlaneSettings, 2> planes = planesOf(request.planes);
+    const std::array<const PlaneSettings*, 2> planeSources{&planes[0], &planes[1]};
     Survey survey(planeSources);
     result.damagedRecords = pcbfile::readDesign(design, survey).damaged;
-    std::array<const PlaneSource*, 2> sources{};
+    std::array<const PlaneSettings*, 2> sources{};
     std::int32_t layers[2] = {};
     int panelCount = 0;
     bool anyOver = false;
@@ -572,15 +573,15 @@ PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
     std::int32_t smallestClearance = 0;
     for (std::size_t i = 0; i < 2; ++i) {
         if (survey.onPlane[i] > 0) {
-            const PlaneSource& source = *planeSources[i];
+            const PlaneSettings& source = *planeSources[i];
             sources[static_cast<std::size_t>(panelCount)] = &source;
             layers[panelCount] = planeLayers[i];
             ++panelCount;
             anyOver = anyOver || survey.overPlane[i] > 0;
-            anyBuilt = anyBuilt || source.built;
-            if (source.built && source.clearance > 0 &&
-                (smallestClearance == 0 || source.clearance < smallestClearance)) {
-                smallestClearance = source.clearance;
+            anyBuilt = anyBuilt || source.build;
+            if (source.build && source.enlargement > 0 &&
+                (smallestClearance == 0 || source.enlargement < smallestClearance)) {
+                smallestClearance = source.enlargement;
             }
         }
     }

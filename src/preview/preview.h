@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "planes/plane_options.h"
+
 class CStdioFile;
 
 // A picture of a design's planes, for checking them before the board is made.
@@ -35,14 +37,6 @@ inline constexpr int vectorPageWidth = 600;
 inline constexpr int minWidth = 100;
 inline constexpr int maxWidth = 8000;
 
-// How this run made a plane, for its panel's title.
-struct PlaneSource {
-    bool built = false;  // false: the plane shows what the design held already
-    std::int32_t sourceLayer = 0;
-    std::int32_t clearance = 0;  // mils
-    bool padsAndVias = false;
-};
-
 struct PreviewRequest {
     std::string picturePath;
     PictureFormat format = PictureFormat::png;
@@ -52,8 +46,9 @@ struct PreviewRequest {
     // them if need be: a scale on which design points fall on known pixels.
     double pixelsPerMil = 0;
     std::string designName;  // shown at the top
-    PlaneSource ground;
-    PlaneSource power;
+    // How this run made the planes, as the pass had them: a plane not built
+    // shows what the design held already.
+    PlaneOptions planes;
 };
 
 // The colours of a preview. Source copper is laid over the plane with the

@@ -86,10 +86,7 @@ preview::PreviewResult convertAndDraw(const ScratchFolder& folder, std::string_v
     request.pixelsPerMil = pixelsPerMil;
     request.width = width;
     request.designName = "test.pcb";
-    request.ground = {options.buildGround != 0, options.groundSource, options.groundEnlargement,
-                      options.groundPadsAndVias != 0};
-    request.power = {options.buildPower != 0, options.powerSource, options.powerEnlargement,
-                     options.powerPadsAndVias != 0};
+    request.planes = options;
     CStdioFile file;
     file.open(converted, CStdioFile::Mode::read);
     return preview::drawPreview(file, request);
