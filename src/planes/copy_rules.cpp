@@ -100,7 +100,7 @@ bool CopyPadRecord(const DataLineFields& line, const PlaneOptions& options,
         if (records.outlineCount == 2 && records.outlines[0].width == plane.enlargement) {
             outline.figure = records.outlines[0].figure;
         } else {
-            outline.figure = PadFigure(pad, plane.enlargement);
+            outline.figure = padFigure(pad, plane.enlargement);
         }
         outline.width = plane.enlargement;
         outline.layer = plane.layer;

@@ -27,7 +27,7 @@ private:
 
 // Halvings truncate toward zero, as 64-bit division does; the order of adding
 // and halving is part of each figure.
-OutlineFigure PadFigure(const PadFields& pad, std::int32_t e) {
+OutlineFigure padFigure(const PadFields& pad, std::int32_t e) {
     const std::int64_t x = pad.x;
     const std::int64_t y = pad.y;
     const std::int64_t xSize = pad.xSize;
@@ -125,7 +125,7 @@ OutlineFigure PadFigure(const PadFields& pad, std::int32_t e) {
 }
 
 OutlineList PadOutline(const PadFields& pad, std::int32_t e, std::int32_t layer) {
-    const OutlineFigure figure = PadFigure(pad, e);
+    const OutlineFigure figure = padFigure(pad, e);
     OutlineList outline;
     for (int i = 0; i < figure.partCount; ++i) {
         const auto& part = figure.parts[static_cast<std::size_t>(i)];

@@ -50,7 +50,7 @@ struct OutlineFigure {
 
 // The figure of a pad's outline for enlargement e, in drawing order; no
 // parts for a shape that is not one of pcbfile::padShape.
-OutlineFigure PadFigure(const PadFields& pad, std::int32_t e);
+OutlineFigure padFigure(const PadFields& pad, std::int32_t e);
 
 // The outline of a pad for enlargement e on layer L, in drawing order; empty
 // for a shape that is not one of pcbfile::padShape.
