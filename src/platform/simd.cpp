@@ -16,40 +16,73 @@ struct CpuFeature {
 };
 
 #ifdef __x86_64__
-// LZCNT is bit 5 of ECX in leaf 0x80000001 (ABM on AMD); not every compiler's
-// __builtin_cpu_supports knows it.
-bool hasLzcnt() noexcept {
+// The processor's answers, read with cpuid once. __builtin_cpu_supports would
+// do as well, but libgcc then reads a dozen cpuid leaves before main(); on a
+// virtual machine each one traps to the hypervisor, which costs a small
+// conversion's time again. Only the leaves these features need are read.
+struct CpuidLeaves {
+    unsigned ecx1 = 0;            // leaf 1
+    unsigned ebx7 = 0;            // leaf 7, subleaf 0
+    unsigned ecx7 = 0;            // leaf 7, subleaf 0
+    unsigned ecx80000001 = 0;     // leaf 0x80000001
+    unsigned long long xcr0 = 0;  // which registers the system saves
+};
+
+CpuidLeaves readCpuid() noexcept {
+    CpuidLeaves leaves;
     unsigned eax = 0;
     unsigned ebx = 0;
     unsigned ecx = 0;
     unsigned edx = 0;
-    return __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1u << 5)) != 0;
+    const unsigned maxLeaf = __get_cpuid_max(0, nullptr);
+    if (maxLeaf >= 1 && __get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
+        leaves.ecx1 = ecx;
+        constexpr unsigned osxsave = 1u << 27;
+        if ((ecx & osxsave) != 0) {
+            unsigned low = 0;
+            unsigned high = 0;
+            __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+            leaves.xcr0 = (static_cast<unsigned long long>(high) << 32) | low;
+        }
+    }
+    if (maxLeaf >= 7 && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) {
+        leaves.ebx7 = ebx;
+        leaves.ecx7 = ecx;
+    }
+    if (__get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx)) {
+        leaves.ecx80000001 = ecx;
+    }
+    return leaves;
 }
 
-// Every feature a level may name, read once. __builtin_cpu_supports takes
-// only literal names, hence one line each; for AVX and above it also asks
-// whether the system saves the vector registers.
+// Every feature a level may name, read once. AVX and above also need the
+// system to save the vector registers (XCR0): SSE and AVX state for AVX, the
+// mask and upper ZMM state too for AVX-512.
 constexpr std::size_t checkedFeatureCount = 15;
 
 const CpuFeature* checkedFeatures() noexcept {
     static const std::array<CpuFeature, checkedFeatureCount> features = [] {
-        __builtin_cpu_init();
+        const CpuidLeaves c = readCpuid();
+        const bool avxState = (c.xcr0 & 0x6) == 0x6;
+        const bool avx512State = (c.xcr0 & 0xe6) == 0xe6;
+        const auto bit = [](unsigned word, unsigned n) { return ((word >> n) & 1u) != 0; };
         return std::to_array<CpuFeature>({
-            {"sse3", __builtin_cpu_supports("sse3") != 0},
-            {"ssse3", __builtin_cpu_supports("ssse3") != 0},
-            {"sse4.1", __builtin_cpu_supports("sse4.1") != 0},
-            {"sse4.2", __builtin_cpu_supports("sse4.2") != 0},
-            {"popcnt", __builtin_cpu_supports("popcnt") != 0},
-            {"avx", __builtin_cpu_supports("avx") != 0},
-            {"avx2", __builtin_cpu_supports("avx2") != 0},
-            {"bmi", __builtin_cpu_supports("bmi") != 0},
-            {"bmi2", __builtin_cpu_supports("bmi2") != 0},
-            {"lzcnt", hasLzcnt()},
-            {"avx512f", __builtin_cpu_supports("avx512f") != 0},
-            {"avx512bw", __builtin_cpu_supports("avx512bw") != 0},
-            {"avx512vl", __builtin_cpu_supports("avx512vl") != 0},
-            {"avx512vbmi", __builtin_cpu_supports("avx512vbmi") != 0},
-            {"avx512vbmi2", __builtin_cpu_supports("avx512vbmi2") != 0},
+            {"sse3", bit(c.ecx1, 0)},
+            {"ssse3", bit(c.ecx1, 9)},
+            {"sse4.1", bit(c.ecx1, 19)},
+            {"sse4.2", bit(c.ecx1, 20)},
+            {"popcnt", bit(c.ecx1, 23)},
+            {"avx", avxState && bit(c.ecx1, 28)},
+            {"avx2", avxState && bit(c.ebx7, 5)},
+            {"bmi", bit(c.ebx7, 3)},
+            {"bmi2", bit(c.ebx7, 8)},
+            // LZCNT is ABM on AMD's older processors: the same bit.
+            {"lzcnt", bit(c.ecx80000001, 5)},
+            {"avx512f", avx512State && bit(c.ebx7, 16)},
+            {"avx512bw", avx512State && bit(c.ebx7, 30)},
+            {"avx512vl", avx512State && bit(c.ebx7, 31)},
+            {"avx512vbmi", avx512State && bit(c.ecx7, 1)},
+            {"avx512vbmi2", avx512State && bit(c.ecx7, 6)},
         });
     }();
     return features.data();
