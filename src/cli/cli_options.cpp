@@ -89,6 +89,11 @@ const OptionWithValue* findOptionWithValue(std::string_view name) {
          }},
         {"--preview",
          [](CliOptions& o, std::string_view option, std::string_view value) -> std::string {
+             if (!preview::drawingAvailable()) {
+                 return std::string(option) +
+                        ": this build of cuprena-cli has no preview (it was built without a "
+                        "drawing library)";
+             }
              const auto format = preview::pictureFormatFor(value);
              if (!format) {
                  return std::string(option) + ": " + quoted(value) +

@@ -1,6 +1,5 @@
 #include "cli/conversion.h"
 
-#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -9,12 +8,13 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "cli/standard_streams.h"
-#include "cli/temporary_folder.h"
+#include "platform/standard_streams.h"
+#include "platform/temporary_folder.h"
 #include "files/conversion.h"
 #include "files/design_files.h"
 #include "planes/build_planes.h"
 #include "platform/file_exception.h"
+#include "platform/file_identity.h"
 #include "platform/stdio_file.h"
 #include "preview/preview.h"
 
@@ -22,16 +22,6 @@ namespace {
 
 void report(std::ostream& messages, const std::string& path, const std::string& message) {
     messages << programName << ": " << path << ": " << message << '\n';
-}
-
-// Whether two paths name one regular file: the same words, or the same file
-// on disk under two names.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return a == b || (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-                      S_ISREG(first.st_mode) && first.st_dev == second.st_dev &&
-                      first.st_ino == second.st_ino);
 }
 
 preview::PlaneSource planeSource(std::int32_t build, std::int32_t source, std::int32_t enlargement,

@@ -4,10 +4,11 @@
 
 #include "cli/cli_options.h"
 #include "cli/conversion.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
-    const ParsedCommandLine parsed =
-        parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    prepareStandardStreams();
+    const ParsedCommandLine parsed = parseCommandLine(commandLineArguments(argc, argv));
     if (!parsed.ok()) {
         std::cerr << programName << ": " << parsed.error << '\n'
                   << "Try '" << programName << " --help' for more information.\n";

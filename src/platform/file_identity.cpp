@@ -18,3 +18,11 @@ bool stillNames(const char* path, const FileIdentity& identity) noexcept {
     struct stat info {};
     return ::stat(path, &info) == 0 && identityOf(info) == identity;
 }
+
+bool sameFile(const std::string& a, const std::string& b) noexcept {
+    struct stat first {};
+    struct stat second {};
+    return a == b || (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+                      S_ISREG(first.st_mode) && first.st_dev == second.st_dev &&
+                      first.st_ino == second.st_ino);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct stat;
 
@@ -25,3 +26,7 @@ FileIdentity identityOf(const struct stat& info) noexcept;
 // Whether `path` still names the file with that identity, unchanged. A path
 // that cannot be examined any more does not.
 bool stillNames(const char* path, const FileIdentity& identity) noexcept;
+
+// Whether two paths name one regular file: the same words, or the same file
+// on disk under two names.
+bool sameFile(const std::string& a, const std::string& b) noexcept;

@@ -1,7 +1,8 @@
-#include "cli/temporary_folder.h"
+#include "platform/temporary_folder.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 
 #include "platform/file_exception.h"
