@@ -39,6 +39,10 @@ if [ ! -f "$WINEPREFIX/.cuprena-ready" ]; then
 fi
 # A server that outlives each program a while: one that is shutting down as
 # the next program starts refuses it ("cannot connect"), which parallel tests
-# would otherwise meet now and then.
-wineserver -p30 >/dev/null 2>&1 || true
+# would otherwise meet now and then. When this call starts it, wine's own
+# background programs are started too, with no standard streams, so that
+# none keeps a caller's pipe open after the program has ended.
+if wineserver -p30 </dev/null >/dev/null 2>&1; then
+    wine wineboot --start </dev/null >/dev/null 2>&1 || true
+fi
 exec wine "$@"

@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/standard_streams.h"
-#include "platform/temporary_folder.h"
 #include "files/conversion.h"
 #include "files/design_files.h"
 #include "planes/build_planes.h"
 #include "platform/file_exception.h"
 #include "platform/file_identity.h"
+#include "platform/standard_streams.h"
 #include "platform/stdio_file.h"
+#include "platform/temporary_folder.h"
 #include "preview/preview.h"
 
 namespace {

@@ -12,8 +12,9 @@ ScratchFolder::ScratchFolder() {
     std::random_device seed;
     std::mt19937_64 generator{seed()};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                                ("cuprena-" + std::to_string(generator() % 1000000000));
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() /
+            ("cuprena-" + std::to_string(generator() % 1000000000));
         if (CreateDirectoryW(candidate.c_str(), nullptr)) {
             path_ = candidate;
             return;

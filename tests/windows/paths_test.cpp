@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Naming{"C:\\boards\\amp.pcb", "C:\\boards\\_mp.pcb"},
                     Naming{"C:/boards/amp.pcb", "C:/boards/_mp.pcb"},
                     Naming{"C:\\boards/v2\\amp.pcb", "C:\\boards/v2\\_mp.pcb"},  // mixed
-                    Naming{"C:blob.pcb", "C:_lob.pcb"},  // drive-relative
+                    Naming{"C:blob.pcb", "C:_lob.pcb"},                          // drive-relative
                     Naming{"c:blob.pcb", "c:_lob.pcb"},
                     Naming{"\\\\?\\C:\\boards\\amp.pcb", "\\\\?\\C:\\boards\\_mp.pcb"},
                     Naming{"\\\\server\\share\\amp.pcb", "\\\\server\\share\\_mp.pcb"},
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Naming{"C:\\b\\\xC3\xA9t\xC3\xA9.pcb", "C:\\b\\_t\xC3\xA9.pcb"},  // é
                     Naming{"C:\\b\\\xE4\xB8\xAD.pcb", "C:\\b\\_.pcb"},                // 中
                     Naming{"C:\\b\\\xF0\x9F\x98\x80.pcb", "C:\\b\\_.pcb"},            // an emoji
-                    Naming{"1:x.pcb", "_:x.pcb"},  // not a drive
+                    Naming{"1:x.pcb", "_:x.pcb"},                                     // not a drive
                     Naming{"C:\\", "C:\\_"}));
 
 }  // namespace

@@ -40,8 +40,8 @@ FileIdentity identityOfHandle(HANDLE file) noexcept {
     if (GetFileInformationByHandle(file, &info)) {
         identity.device = info.dwVolumeSerialNumber;
         identity.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-        identity.size =
-            static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+        identity.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) |
+                                                  info.nFileSizeLow);
     }
     FILE_BASIC_INFO times{};
     if (GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times)) {

@@ -41,8 +41,8 @@ void copyAll(HANDLE in, HANDLE out, const std::string& from, const std::string& 
 }  // namespace
 
 void spoolStandardInput(const std::string& path) {
-    const HANDLE out = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    const HANDLE out = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
         raiseWindowsError(GetLastError(), path);
     }

@@ -87,8 +87,8 @@ void CStdioFile::openForWriting(const std::string& path, Mode mode) {
         }
         // A stream such as NUL: written as it goes.
         const HANDLE stream =
-            CreateFileW(system.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, 0, nullptr);
+            CreateFileW(system.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, 0, nullptr);
         if (stream == INVALID_HANDLE_VALUE) {
             raiseOpen(stream, GetLastError(), path);
         }

@@ -17,7 +17,8 @@ TemporaryFolder::TemporaryFolder() {
     std::random_device seed;
     std::mt19937_64 generator{seed()};
     for (int attempt = 0;; ++attempt) {
-        const std::string candidate = folder + "cuprena-" + std::to_string(generator() % 1000000000);
+        const std::string candidate =
+            folder + "cuprena-" + std::to_string(generator() % 1000000000);
         if (CreateDirectoryW(systemPath(candidate).c_str(), nullptr)) {
             path_ = candidate;
             return;
