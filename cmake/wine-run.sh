@@ -18,6 +18,11 @@ if [ -z "${CUPRENA_WINEPREFIX:-}" ]; then
         exit 125
     fi
     CUPRENA_WINEPREFIX=$folder/wine-prefix
+    # Wine refuses a prefix of another user: one run as someone else (the
+    # tests run as nobody) gets a prefix of its own in its home.
+    if [ -d "$CUPRENA_WINEPREFIX" ] && [ ! -O "$CUPRENA_WINEPREFIX" ]; then
+        CUPRENA_WINEPREFIX=$HOME/wine-prefix
+    fi
 fi
 export WINEPREFIX=$CUPRENA_WINEPREFIX
 export WINEDEBUG=-all
@@ -28,7 +33,7 @@ unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$WINEPREFIX/.cuprena-ready" ]; then
     mkdir -p "$WINEPREFIX"
     # Tests started in parallel wait for one of them to make the prefix.
-    exec 9>"$WINEPREFIX.lock"
+    exec 9>"$WINEPREFIX/.lock"
     flock 9
     if [ ! -f "$WINEPREFIX/.cuprena-ready" ]; then
         wineboot --init >/dev/null 2>&1
@@ -44,5 +49,9 @@ fi
 # none keeps a caller's pipe open after the program has ended.
 if wineserver -p30 </dev/null >/dev/null 2>&1; then
     wine wineboot --start </dev/null >/dev/null 2>&1 || true
+fi
+# A small file system to fill, when the caller has one, is drive S:.
+if [ -n "${CUPRENA_SMALL_FS:-}" ]; then
+    ln -sfn "$CUPRENA_SMALL_FS" "$WINEPREFIX/dosdevices/s:"
 fi
 exec wine "$@"
