@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Checks that no layer includes what it must never include (the table in
 # docs/architecture.md): each folder of src/ may name headers of the folders
-# listed for it and no others, and only the dialog layers may include Qt.
+# listed for it and no others, only the dialog layers may include Qt, and
+# only the Windows implementation of the platform layer includes Windows.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 declare -A allowed=(
     [platform]="platform"
     [platform/gui]="platform platform/gui"
+    [platform/posix]="platform"
+    [platform/win32]="platform platform/win32"
     [pcbfile]="pcbfile"
     [planes]="planes pcbfile platform"
     [files]="files planes pcbfile platform"
@@ -16,6 +19,7 @@ declare -A allowed=(
     [ui]="ui files planes pcbfile platform platform/gui"
 )
 qtAllowed=" platform/gui ui "
+windowsAllowed=" platform/win32 "
 
 status=0
 for layer in "${!allowed[@]}"; do
@@ -34,6 +38,10 @@ for layer in "${!allowed[@]}"; do
         done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
         if [[ $qtAllowed != *" $layer "* ]] && grep -q '^#include <Q' "$file"; then
             echo "check-layers: $file includes Qt" >&2
+            status=1
+        fi
+        if [[ $windowsAllowed != *" $layer "* ]] && grep -qE '^#include <(windows|io)\.h>' "$file"; then
+            echo "check-layers: $file includes Windows" >&2
             status=1
         fi
     done
