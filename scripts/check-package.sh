@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a user would (the release preset, then
-# `cpack -G DEB`) and checks what it holds: lintian with no error or warning
-# (its info and pedantic tags are shown, not counted), the AppStream metadata
-# and the menu entry valid, the manual pages and the bash completion naming
-# every option that `cuprena-cli --help` names, and the completion working.
+# Builds the Debian packages as a user would (the release preset, then
+# `cpack -G DEB`): cuprena-cli, the command line, and cuprena, the dialog. It
+# checks what they hold: lintian with no error or warning on either (its info
+# and pedantic tags are shown, not counted), cuprena-cli free of Qt and of the
+# dialog's files and depending on no cairo, each program with its own manual
+# page, the AppStream metadata and the menu entry valid, the manual page and
+# the bash completion naming every option that `cuprena-cli --help` names,
+# and the completion working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,8 +16,9 @@ cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-package=$(ls "$build"/cuprena_*.deb)
-echo "check-package: $package"
+cli_package=$(ls "$build"/cuprena-cli_*.deb)
+dialog_package=$(ls "$build"/cuprena_*.deb)
+echo "check-package: $cli_package $dialog_package"
 
 failures=0
 fail() {
@@ -27,11 +31,42 @@ lintian_options=(--fail-on error,warning --display-info --pedantic)
 if [ "$(id -u)" -eq 0 ]; then
     lintian_options+=(--allow-root)
 fi
-lintian "${lintian_options[@]}" "$package" || fail "lintian found errors or warnings"
+for package in "$cli_package" "$dialog_package"; do
+    lintian "${lintian_options[@]}" "$package" || fail "lintian found errors or warnings in $package"
+done
 
+# The command line installs without Qt, and without cairo, which only the
+# preview module needs: cuprena-cli names no Qt library at all, and cairo
+# only among its recommendations. It holds nothing of the dialog.
+info=$(dpkg-deb -I "$cli_package")
+if grep -qiE 'libqt|qt6' <<<"$info"; then
+    fail "cuprena-cli names Qt: $(grep -iE 'libqt|qt6' <<<"$info")"
+fi
+for field in Pre-Depends Depends; do
+    if dpkg-deb -f "$cli_package" "$field" | grep -qi 'cairo'; then
+        fail "cuprena-cli's $field names cairo"
+    fi
+done
+cli_files=$(dpkg-deb -c "$cli_package")
+dialog_files=$(dpkg-deb -c "$dialog_package")
+for file in usr/bin/cuprena-cli usr/share/man/man1/cuprena-cli.1.gz \
+    usr/share/doc/cuprena-cli/copyright usr/share/doc/cuprena-cli/changelog.gz; do
+    grep -q " \./$file\$" <<<"$cli_files" || fail "cuprena-cli lacks /$file"
+done
+for file in usr/bin/cuprena usr/share/man/man1/cuprena.1.gz usr/share/doc/cuprena/copyright \
+    usr/share/doc/cuprena/changelog.gz usr/share/applications/cuprena.desktop; do
+    grep -q " \./$file\$" <<<"$dialog_files" || fail "cuprena lacks /$file"
+done
+if grep -qE ' \./usr/(bin/cuprena$|share/applications/|share/metainfo/)' <<<"$cli_files" ||
+    grep -qE ' \./usr/bin/cuprena-cli$' <<<"$dialog_files"; then
+    fail "the two packages share files or hold each other's"
+fi
+
+# Both packages unpacked into one tree, as they are installed together.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x "$package" "$unpacked"
+dpkg-deb -x "$cli_package" "$unpacked"
+dpkg-deb -x "$dialog_package" "$unpacked"
 share="$unpacked/usr/share"
 
 # The metadata's addresses are not online yet, so nothing is fetched.
@@ -45,8 +80,14 @@ if [ -n "$validation" ]; then
     fail "desktop-file-validate: not clean"
 fi
 
+# The preview module is found where the package puts it, and draws.
+"$unpacked/usr/bin/cuprena-cli" -o "$unpacked/board_.pcb" --preview "$unpacked/planes.png" \
+    tests/data/corpus/real/DEMO.PCB || fail "cuprena-cli --preview failed from the package"
+[[ $(head -c 4 "$unpacked/planes.png" 2>/dev/null) == $'\x89PNG' ]] ||
+    fail "cuprena-cli --preview drew no PNG from the package"
+
 # The program in the package is of the package's version.
-version=$(dpkg-deb -f "$package" Version)
+version=$(dpkg-deb -f "$cli_package" Version)
 reported=$("$unpacked/usr/bin/cuprena-cli" --version)
 [[ $reported == *" $version" ]] || fail "cuprena-cli --version says '$reported', the package is $version"
 
@@ -110,4 +151,4 @@ if ((failures > 0)); then
     echo "check-package: $failures problems" >&2
     exit 1
 fi
-echo "check-package: $package is clean"
+echo "check-package: $cli_package and $dialog_package are clean"

@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
+    qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra
     libcairo2-dev libpng-dev libfontconfig-dev poppler-utils
     xvfb xauth xdotool imagemagick
     dos2unix time dpkg-dev

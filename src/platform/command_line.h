@@ -9,8 +9,9 @@
 // name.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
-// Sets up the standard streams for designs and messages: on Windows in
-// binary mode, so that no CR is added before an LF and no Ctrl-Z ends what
-// is read, and with a console, if there is one, showing UTF-8. Nothing to do
-// on POSIX systems.
+// Sets up the standard streams for designs and messages. On POSIX systems
+// SIGPIPE is ignored, so that a reader that goes away ends the run through
+// EPIPE. On Windows they are put in binary mode, so that no CR is added
+// before an LF and no Ctrl-Z ends what is read, and a console, if there is
+// one, shows UTF-8.
 void prepareStandardStreams() noexcept;

@@ -1,8 +1,11 @@
-#include <cctype>
-#include <string>
-
 #include "preview/preview.h"
 
+#include <cctype>
+#include <optional>
+#include <string>
+
+// Apart from the drawing, so that cuprena-cli can check a picture's name
+// without the preview module.
 namespace preview {
 
 std::optional<PictureFormat> pictureFormatFor(std::string_view path) {

@@ -366,10 +366,6 @@ void writePicture(Canvas& canvas, PictureFormat format, PictureSink& sink) {
 
 }  // namespace
 
-bool drawingAvailable() noexcept {
-    return true;
-}
-
 PreviewResult drawPreview(CStdioFile& design, const PreviewRequest& request) {
     PictureFile file(request.picturePath);
     PictureSink sink{file, std::nullopt};

@@ -19,10 +19,6 @@ namespace preview {
 
 enum class PictureFormat { png, svg, pdf };
 
-// Whether this build can draw pictures at all: one made without a drawing
-// library for its system has the names below, and drawPreview only fails.
-bool drawingAvailable() noexcept;
-
 // The format that a picture's extension names (".png", ".svg" or ".pdf", in
 // any case), or none.
 std::optional<PictureFormat> pictureFormatFor(std::string_view path);

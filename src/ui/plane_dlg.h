@@ -38,18 +38,18 @@ private:
     // Tells that the input changed, lets it go and disables Run.
     void dropChangedInput();
 
-    void OnGroundTopLayer() { groundSource = 1; }
-    void OnGroundInternalLayer1() { groundSource = 2; }
-    void OnGroundInternalLayer2() { groundSource = 3; }
-    void OnGroundInternalLayer3() { groundSource = 4; }
-    void OnGroundInternalLayer4() { groundSource = 5; }
-    void OnGroundBottomLayer() { groundSource = 6; }
-    void OnPowerTopLayer() { powerSource = 1; }
-    void OnPowerInternalLayer1() { powerSource = 2; }
-    void OnPowerInternalLayer2() { powerSource = 3; }
-    void OnPowerInternalLayer3() { powerSource = 4; }
-    void OnPowerInternalLayer4() { powerSource = 5; }
-    void OnPowerBottomLayer() { powerSource = 6; }
+    void OnGroundTopLayer() { groundSource = pcbfile::layer::top; }
+    void OnGroundInternalLayer1() { groundSource = pcbfile::layer::internal1; }
+    void OnGroundInternalLayer2() { groundSource = pcbfile::layer::internal2; }
+    void OnGroundInternalLayer3() { groundSource = pcbfile::layer::internal3; }
+    void OnGroundInternalLayer4() { groundSource = pcbfile::layer::internal4; }
+    void OnGroundBottomLayer() { groundSource = pcbfile::layer::bottom; }
+    void OnPowerTopLayer() { powerSource = pcbfile::layer::top; }
+    void OnPowerInternalLayer1() { powerSource = pcbfile::layer::internal1; }
+    void OnPowerInternalLayer2() { powerSource = pcbfile::layer::internal2; }
+    void OnPowerInternalLayer3() { powerSource = pcbfile::layer::internal3; }
+    void OnPowerInternalLayer4() { powerSource = pcbfile::layer::internal4; }
+    void OnPowerBottomLayer() { powerSource = pcbfile::layer::bottom; }
 
     // The settings as first made (PlaneOptions), in the dialog's own order.
     std::int32_t groundEnlargement = PlaneOptions{}.groundEnlargement;

@@ -134,27 +134,47 @@ void AppTest::messageBoxTitle() {
 void AppTest::startsOnlyWhereItCanShowItself_data() {
     QTest::addColumn<QStringList>("variables");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("starts");
-    QTest::newRow("no display") << QStringList() << QStringList() << false;
+    QTest::addColumn<QString>("problem");  // empty: it starts
+    const QString none =
+        QStringLiteral("there is none (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    const QString noServer = QStringLiteral("the display :99 cannot be reached");
+    const QString noSocket =
+        QStringLiteral("the Wayland display cuprena-nowhere-0 cannot be reached");
+    const QString unreachable = QStringLiteral("DISPLAY=:99");
+    const QString nowhere = QStringLiteral("WAYLAND_DISPLAY=cuprena-nowhere-0");
+    QTest::newRow("no display") << QStringList() << QStringList() << none;
     QTest::newRow("empty display variables")
         << QStringList{QStringLiteral("DISPLAY="), QStringLiteral("WAYLAND_DISPLAY=")}
-        << QStringList() << false;
+        << QStringList() << none;
     QTest::newRow("a platform option without its name")
-        << QStringList() << QStringList{QStringLiteral("-platform")} << false;
+        << QStringList() << QStringList{QStringLiteral("-platform")} << none;
+    QTest::newRow("an X display without a server")
+        << QStringList{unreachable} << QStringList() << noServer;
+    QTest::newRow("a Wayland display without a socket")
+        << QStringList{nowhere} << QStringList() << noSocket;
+    QTest::newRow("neither display answers") << QStringList{unreachable, nowhere} << QStringList()
+                                             << noServer + QStringLiteral(", and ") + noSocket;
     QTest::newRow("offscreen by variable")
-        << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << QStringList() << true;
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << QStringList() << QString();
     QTest::newRow("offscreen by option")
         << QStringList() << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")}
-        << true;
+        << QString();
+    QTest::newRow("offscreen named beside a display that does not answer")
+        << QStringList{unreachable, QStringLiteral("QT_QPA_PLATFORM=offscreen")} << QStringList()
+        << QString();
 }
 
-// The real program, without a display or on the offscreen platform. Without
-// one it explains itself and ends at once; with one it loads its platform and
+// The real program, without a display, with one that does not answer, or on
+// the offscreen platform. Without one it explains itself and ends at once
+// (where Qt would abort); with one it loads its platform and
 // waits in the dialog until it is ended here.
 void AppTest::startsOnlyWhereItCanShowItself() {
     QFETCH(QStringList, variables);
     QFETCH(QStringList, arguments);
-    QFETCH(bool, starts);
+    QFETCH(QString, problem);
+    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X99"))) {
+        QSKIP("an X server serves display :99 on this machine");
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
@@ -168,16 +188,15 @@ void AppTest::startsOnlyWhereItCanShowItself() {
     child.start(QStringLiteral(CUPRENA_DIALOG_PROGRAM), arguments);
     QVERIFY(child.waitForStarted());
 
-    if (!starts) {
+    if (!problem.isEmpty()) {
         QVERIFY(child.waitForFinished(60000));
         const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 1);
-        QCOMPARE(errors,
-                 QStringLiteral("cuprena: this dialog needs a graphical display, and there is none "
-                                "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                                "cuprena: cuprena-cli does the same conversion without one: see "
-                                "'cuprena-cli --help'.\n"));
+        QCOMPARE(errors, QStringLiteral("cuprena: this dialog needs a graphical display, and ") +
+                             problem +
+                             QStringLiteral(".\ncuprena: cuprena-cli does the same conversion "
+                                            "without one: see 'cuprena-cli --help'.\n"));
         return;
     }
     // The offscreen platform's plugin in the program's memory shows that Qt

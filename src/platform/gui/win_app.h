@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 // The application object. A program defines exactly one, as a global object of
 // a class derived from this one, and hands control to the platform from main():
@@ -40,8 +41,12 @@ private:
 // "/usr/local/bin/cuprena" gives "cuprena", "tools/planes.bin" gives "planes".
 QString titleFromExecutablePath(const QString& path);
 
-// True when the platform has somewhere to show windows: DISPLAY or
-// WAYLAND_DISPLAY is set, or a platform is named by QT_QPA_PLATFORM or by a
-// "-platform NAME" argument. Without one, runPlatform() would abort the
-// program, so a caller asks first.
-bool displayAvailable(int argc, char** argv);
+// Why the platform has nowhere to show windows, as the end of the sentence
+// "this dialog needs a graphical display, and ...": "there is none (...)",
+// "the display :99 cannot be reached". Empty when it has somewhere: an X
+// display that accepts a connection, a Wayland display whose socket answers
+// while Qt has a Wayland platform, or a platform named by QT_QPA_PLATFORM or
+// by a "-platform NAME" argument (taken as given, such as "offscreen").
+// runPlatform() would abort the program where there is none, so a caller asks
+// first.
+std::string displayProblem(int argc, char** argv);

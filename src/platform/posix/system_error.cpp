@@ -51,7 +51,6 @@ CFileException::Cause causeFromErrno(int error, const std::string& path) {
         case EFBIG:
             return CFileException::diskFull;
         case EIO:
-        case ENXIO:
         case ENODEV:
             return CFileException::hardIO;
         case ESPIPE:

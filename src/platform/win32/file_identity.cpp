@@ -1,7 +1,9 @@
 #include "platform/file_identity.h"
 
+#include "platform/paths.h"
 #include "platform/win32/native_file.h"
 #include "platform/win32/system_path.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -14,6 +16,17 @@ HANDLE openForLooking(const std::string& path) noexcept {
     } catch (...) {
         return INVALID_HANDLE_VALUE;
     }
+}
+
+// The identity of the file at `path`, if it can be looked at.
+bool identityAt(const std::string& path, FileIdentity& identity) noexcept {
+    const HANDLE file = openForLooking(path);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    identity = identityOfHandle(file);
+    CloseHandle(file);
+    return true;
 }
 
 }  // namespace
@@ -47,4 +60,20 @@ bool sameFile(const std::string& a, const std::string& b) noexcept {
     }
     CloseHandle(first);
     return same;
+}
+
+FileKey fileKeyOf(const std::string& path) {
+    FileIdentity identity;
+    if (identityAt(path, identity)) {
+        return {identity.device, identity.inode, {}};
+    }
+    const std::size_t nameStart = fileNameStart(path);
+    const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart);
+    if (identityAt(folder, identity)) {
+        // Windows names are compared without regard to case.
+        std::wstring name = widen(path.substr(nameStart));
+        CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+        return {identity.device, identity.inode, narrow(name)};
+    }
+    return {0, 0, path};
 }

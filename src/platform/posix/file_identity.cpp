@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/paths.h"
+
 FileIdentity identityOf(const struct stat& info) noexcept {
     FileIdentity identity;
     identity.device = info.st_dev;
@@ -25,4 +27,19 @@ bool sameFile(const std::string& a, const std::string& b) noexcept {
     return a == b || (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
                       S_ISREG(first.st_mode) && first.st_dev == second.st_dev &&
                       first.st_ino == second.st_ino);
+}
+
+FileKey fileKeyOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        return {info.st_dev, info.st_ino, {}};
+    }
+    const std::size_t nameStart = fileNameStart(path);
+    const std::string folder = nameStart == 0   ? "."
+                               : nameStart == 1 ? "/"
+                                                : path.substr(0, nameStart - 1);
+    if (::stat(folder.c_str(), &info) == 0) {
+        return {info.st_dev, info.st_ino, path.substr(nameStart)};
+    }
+    return {0, 0, path};
 }
