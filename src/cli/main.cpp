@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -16,16 +15,13 @@ namespace {
 // Writes --help or --version. A text that did not reach standard output (a
 // full disk, a closed pipe) is an error, not a success.
 int show(const std::string& text) {
-    errno = 0;
+    clearStandardStreamError();
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
         std::fflush(stdout) == 0) {
         return exitDone;
     }
-    const int error = errno;
-    std::cerr
-        << programName << ": " << standardStream << ": Error writing standard output: "
-        << CFileException(causeFromErrno(error, standardStream), error, standardStream).causeText()
-        << '\n';
+    std::cerr << programName << ": " << standardStream
+              << ": Error writing standard output: " << standardStreamError().causeText() << '\n';
     return exitFileError;
 }
 

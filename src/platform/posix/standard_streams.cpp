@@ -124,3 +124,12 @@ void copyToStandardOutput(const std::string& path) {
     }
     copyAll(in.get(), STDOUT_FILENO, path, standardStream);
 }
+
+void clearStandardStreamError() noexcept {
+    errno = 0;
+}
+
+CFileException standardStreamError() {
+    const int error = errno;
+    return {causeFromErrno(error, standardStream), error, standardStream};
+}

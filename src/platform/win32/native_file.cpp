@@ -1,5 +1,8 @@
 #include "platform/win32/native_file.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstring>
 #include <random>
 #include <vector>
@@ -33,6 +36,19 @@ std::wstring randomTag() {
 }
 
 }  // namespace
+
+HANDLE handleOf(int descriptor) noexcept {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+int descriptorOf(HANDLE handle, int flags) {
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        throw CFileException(CFileException::tooManyOpenFiles, 0, {});
+    }
+    return descriptor;
+}
 
 FileIdentity identityOfHandle(HANDLE file) noexcept {
     FileIdentity identity;
@@ -98,6 +114,5 @@ unsigned long putInPlace(HANDLE temporary, const std::wstring& target) noexcept 
         markForDeletion(temporary, true);
         return error;
     }
-    CloseHandle(temporary);
     return 0;
 }

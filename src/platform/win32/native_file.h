@@ -6,16 +6,14 @@
 
 #include "platform/file_identity.h"
 
-// The Windows side of the text files: system handles kept in the class's
-// int descriptor fields. Windows promises that a kernel handle's value fits
-// in 32 bits (HandleToLong and LongToHandle), and INVALID_HANDLE_VALUE is -1
-// either way.
-inline HANDLE handleOf(int descriptor) noexcept {
-    return LongToHandle(descriptor);
-}
-inline int descriptorOf(HANDLE handle) noexcept {
-    return HandleToLong(handle);
-}
+// The Windows side of the files: system handles owned by descriptors of the
+// C runtime, so that UniqueFd closes them as on any system. Reading and
+// writing go to the handles themselves, untranslated.
+HANDLE handleOf(int descriptor) noexcept;
+// Takes ownership of `handle`: the descriptor closes it. `flags` are the C
+// runtime's (_O_RDONLY, _O_WRONLY...). A handle the C runtime cannot take is
+// closed, and the failure thrown as a CFileException without a path.
+int descriptorOf(HANDLE handle, int flags);
 
 // The identity of an open file: its volume and file index, size, and last
 // write and change times.
@@ -31,8 +29,8 @@ HANDLE createTemporaryBeside(const std::wstring& target, const std::string& repo
                              std::string& temporaryPath);
 
 // Puts the finished temporary file in place of `target` in one step: flushes
-// it to disk, renames it over `target` through its own handle, and closes
-// it. The old file, if any, must be closed by then. Returns 0, or the system
-// error of the step that failed; the temporary file is then still marked for
-// deletion and goes when `temporary` is closed.
+// it to disk, takes off its mark for deletion and renames it over `target`
+// through its own handle. The old file, if any, must be closed by then.
+// Returns 0, or the system error of the step that failed; the temporary file
+// is then marked for deletion again and goes when `temporary` is closed.
 unsigned long putInPlace(HANDLE temporary, const std::wstring& target) noexcept;

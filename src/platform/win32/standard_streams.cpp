@@ -1,9 +1,13 @@
 #include "platform/standard_streams.h"
 
+#include <io.h>
+#include <stdlib.h>
 #include <windows.h>
 
 #include <memory>
 
+#include "platform/file_identity.h"
+#include "platform/win32/native_file.h"
 #include "platform/win32/system_path.h"
 #include "platform/win32/windows_error.h"
 
@@ -38,16 +42,55 @@ void copyAll(HANDLE in, HANDLE out, const std::string& from, const std::string& 
     }
 }
 
+// Whether standard output is a file on a disk that `file` is too.
+bool standardOutputMatches(HANDLE file) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == INVALID_HANDLE_VALUE || out == nullptr || GetFileType(out) != FILE_TYPE_DISK ||
+        GetFileType(file) != FILE_TYPE_DISK) {
+        return false;
+    }
+    const FileIdentity a = identityOfHandle(out);
+    const FileIdentity b = identityOfHandle(file);
+    return a.device == b.device && a.inode == b.inode;
+}
+
 }  // namespace
 
-void spoolStandardInput(const std::string& path) {
+std::optional<int> inputStream(const std::string& argument) {
+    if (argument == standardStream) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+bool mayHoldOutputBeside(const std::string& outputPath) {
+    return !namesDevice(systemPath(outputPath));
+}
+
+bool standardOutputIs(int fd) {
+    return standardOutputMatches(handleOf(fd));
+}
+
+bool standardOutputIs(const std::string& path) {
+    const HANDLE file = CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool same = standardOutputMatches(file);
+    CloseHandle(file);
+    return same;
+}
+
+void spoolInput(int fd, const std::string& name, const std::string& path) {
     const HANDLE out = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
         raiseWindowsError(GetLastError(), path);
     }
     try {
-        copyAll(GetStdHandle(STD_INPUT_HANDLE), out, standardStream, path);
+        copyAll(handleOf(fd), out, name, path);
     } catch (...) {
         CloseHandle(out);
         throw;
@@ -70,4 +113,14 @@ void copyToStandardOutput(const std::string& path) {
         throw;
     }
     CloseHandle(in);
+}
+
+void clearStandardStreamError() noexcept {
+    _doserrno = 0;
+    SetLastError(0);
+}
+
+CFileException standardStreamError() {
+    const auto error = static_cast<unsigned long>(_doserrno);
+    return {causeFromWindowsError(error), static_cast<int>(error), standardStream};
 }

@@ -13,14 +13,16 @@
 TemporaryFolder::TemporaryFolder() {
     wchar_t base[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, base);
-    const std::string folder = length == 0 ? std::string(".") : narrow({base, length});
+    const std::string folder = length == 0 ? std::string(".\\") : narrow({base, length});
     std::random_device seed;
     std::mt19937_64 generator{seed()};
     for (int attempt = 0;; ++attempt) {
         const std::string candidate =
             folder + "cuprena-" + std::to_string(generator() % 1000000000);
+        const TerminationSignalsHeld held;
         if (CreateDirectoryW(systemPath(candidate).c_str(), nullptr)) {
             path_ = candidate;
+            registration_ = TemporaryPath(candidate, TemporaryPath::Kind::folder);
             return;
         }
         const DWORD error = GetLastError();
@@ -33,4 +35,10 @@ TemporaryFolder::TemporaryFolder() {
 TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(systemPath(path_)), ignored);
+}
+
+std::string TemporaryFolder::at(const std::string& name) {
+    std::string path = path_ + '\\' + name;
+    files_.emplace_back(path, TemporaryPath::Kind::file);
+    return path;
 }
