@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a Windows program under wine for the tests of the windows preset:
 #   wine-run.sh PROGRAM.exe [ARGUMENTS...]
+#   wine-run.sh --prepare BUILD_TREE     makes the prefix, runs nothing
 # The prefix is the build tree's own (CUPRENA_WINEPREFIX, or "wine-prefix"
 # in the nearest folder above the program that holds a CMakeCache.txt), made
 # once and silently: no debug output, and no offer to install Mono or Gecko,
@@ -8,8 +9,11 @@
 set -eu
 
 program=$1
+if [ "$program" = --prepare ]; then
+    program=$2/prepare
+fi
 if [ -z "${CUPRENA_WINEPREFIX:-}" ]; then
-    folder=$(cd "$(dirname "$program")" && pwd)
+    folder=$(cd "$(dirname "$program")" && pwd -P)
     while [ "$folder" != / ] && [ ! -f "$folder/CMakeCache.txt" ]; do
         folder=$(dirname "$folder")
     done
@@ -49,6 +53,9 @@ fi
 # none keeps a caller's pipe open after the program has ended.
 if wineserver -p30 </dev/null >/dev/null 2>&1; then
     wine wineboot --start </dev/null >/dev/null 2>&1 || true
+fi
+if [ "$1" = --prepare ]; then
+    exit 0
 fi
 # A small file system to fill, when the caller has one, is drive S:.
 if [ -n "${CUPRENA_SMALL_FS:-}" ]; then
