@@ -36,12 +36,15 @@ rm -rf "$shots"
 
 # --- Windows -----------------------------------------------------------------
 # cuprena-cli.exe and its tests, cross-built with mingw-w64 and run under wine
-# with no display; its conversions compared byte for byte with the Linux
-# build's (every corpus design under four settings, generated designs), and
-# the zip it ships in.
+# with no display (every SIMD level the processor has among them); no vector
+# move that needs an aligned stack; its conversions compared byte for byte
+# with the Linux build's (every corpus design under four settings, generated
+# designs); and the zip it ships in.
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
+./tests/windows/no_aligned_vector_moves.sh build/windows/src/cli/cuprena-cli.exe \
+    build/windows/tests/engine/cuprena_engine_tests.exe
 ./tests/windows/same_as_linux.sh build/ci/src/cli/cuprena-cli \
     build/windows/src/cli/cuprena-cli.exe build/ci/bench/cuprena-generate-design
 (cd build/windows && cpack >/dev/null)
