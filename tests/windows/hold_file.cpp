@@ -7,6 +7,7 @@
 //   hold_file.exe write PATH   tries to open PATH for writing, sharing
 //                              reading and writing, and prints the system's
 //                              error number (0: it opened)
+//   hold_file.exe read PATH    the same for reading
 #include <windows.h>
 
 #include <cstdio>
@@ -14,12 +15,14 @@
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        std::fputs("usage: hold_file.exe hold|write PATH\n", stderr);
+        std::fputs("usage: hold_file.exe hold|write|read PATH\n", stderr);
         return 2;
     }
-    if (std::wcscmp(argv[1], L"write") == 0) {
-        const HANDLE file = CreateFileW(argv[2], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool write = std::wcscmp(argv[1], L"write") == 0;
+    if (write || std::wcscmp(argv[1], L"read") == 0) {
+        const HANDLE file =
+            CreateFileW(argv[2], write ? GENERIC_WRITE : GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);

@@ -98,6 +98,11 @@ unsigned long errorOfWriteElsewhere(const std::string& path) {
     return std::stoul(run.out);
 }
 
+unsigned long errorOfReadElsewhere(const std::string& path) {
+    const PipedRun run = runThroughPipes(CUPRENA_HOLD_FILE, {"read", path}, {});
+    return std::stoul(run.out);
+}
+
 PipedRun runThroughPipes(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& input, const std::string& workingFolder) {
     HANDLE childIn = nullptr, feed = nullptr, outRead = nullptr, childOut = nullptr,

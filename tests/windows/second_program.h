@@ -19,9 +19,10 @@ private:
     HANDLE input_ = nullptr;  // closing it lets the program go
 };
 
-// The system error with which another program's open of `path` for writing
-// fails, 0 when it opens (hold_file.exe write).
+// The system error with which another program's open of `path` for writing,
+// or for reading, fails; 0 when it opens (hold_file.exe write, read).
 unsigned long errorOfWriteElsewhere(const std::string& path);
+unsigned long errorOfReadElsewhere(const std::string& path);
 
 // What a program wrote on standard output and its exit status, when its
 // standard input was `input` through a pipe and its standard output a pipe.

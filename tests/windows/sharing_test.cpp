@@ -50,15 +50,29 @@ TEST(Sharing, AFileHeldByAnotherProgramIsRefusedWithCode11) {
     }
 }
 
-// While a design is read, no other program may write it; once closed, it may.
+// While a design is read, no other program may write it; the dialog's hold
+// refuses readers too, the command line's lets them read. Once closed, both
+// may.
 TEST(Sharing, AnotherProgramCannotWriteADesignWhileItIsRead) {
-    ScratchFolder folder;
-    const std::string input = folder.write("in.pcb", smallDesign);
-    DesignFileResult opened = openInputDesign(input);
-    ASSERT_TRUE(opened) << opened.message;
-    EXPECT_EQ(errorOfWriteElsewhere(input), sharingViolation);
-    CloseFile(opened.file);
-    EXPECT_EQ(errorOfWriteElsewhere(input), 0u);
+    const struct {
+        InputSharing sharing;
+        unsigned long reading;
+    } cases[] = {
+        {InputSharing::exclusive, sharingViolation},
+        {InputSharing::readers, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.sharing));
+        ScratchFolder folder;
+        const std::string input = folder.write("in.pcb", smallDesign);
+        DesignFileResult opened = openInputDesign(input, c.sharing);
+        ASSERT_TRUE(opened) << opened.message;
+        EXPECT_EQ(errorOfWriteElsewhere(input), sharingViolation);
+        EXPECT_EQ(errorOfReadElsewhere(input), c.reading);
+        CloseFile(opened.file);
+        EXPECT_EQ(errorOfWriteElsewhere(input), 0u);
+        EXPECT_EQ(errorOfReadElsewhere(input), 0u);
+    }
 }
 
 // The output is held from before its first byte, its new version too, until
