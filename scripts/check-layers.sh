@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../src"
 declare -A allowed=(
     [platform]="platform"
     [platform/gui]="platform platform/gui"
-    [platform/posix]="platform"
+    [platform/posix]="platform platform/posix"
     [platform/win32]="platform platform/win32"
     [pcbfile]="pcbfile"
     [planes]="planes pcbfile platform"
