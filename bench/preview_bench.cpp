@@ -93,6 +93,13 @@ void drawEach(benchmark::State& state, const std::string& design, const char* pi
     preview::PreviewRequest request;
     request.picturePath = (folder().path() / picture).string();
     request.format = preview::pictureFormatFor(picture).value();
+    // A PNG 1600 wide, whatever its clearances ask; SVG and PDF at true
+    // size, as cuprena-cli draws them.
+    request.width = preview::defaultWidth;
+    if (request.format != preview::PictureFormat::png) {
+        request.pixelsPerMil = preview::pointsPerMil;
+        request.width = preview::vectorPageWidth;
+    }
     request.designName = fs::path(design).filename().string();
     request.ground = {true, 1, 10, true};
     request.power = {true, 6, 10, true};

@@ -43,6 +43,3 @@ struct ParsedCommandLine {
 // rather than read as a file named "=FILE". --help and --version win over
 // everything behind them. Not reentrant: getopt_long keeps its state in globals.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
-
-// The text of --help: every option with its default and range.
-std::string helpText();

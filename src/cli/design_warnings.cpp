@@ -1,11 +1,10 @@
 #include "cli/design_warnings.h"
 
-#include <ostream>
 #include <utility>
 
 #include "cli/cli_options.h"
 
-DesignWarnings::DesignWarnings(std::ostream& messages, std::string design, bool quiet,
+DesignWarnings::DesignWarnings(Messages& messages, std::string design, bool quiet,
                                std::int64_t shownAtMost)
     : messages_(messages), design_(std::move(design)), quiet_(quiet), shownAtMost_(shownAtMost) {}
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
+
+#include "cli/messages.h"
 
 // The warnings about one design, written as "cuprena-cli: FILE:LINE: warning:
 // TEXT" so that editors can jump to the line. A design with thousands of
@@ -13,7 +14,7 @@ class DesignWarnings {
 public:
     static constexpr std::int64_t defaultLimit = 20;
 
-    DesignWarnings(std::ostream& messages, std::string design, bool quiet,
+    DesignWarnings(Messages& messages, std::string design, bool quiet,
                    std::int64_t shownAtMost = defaultLimit);
 
     // A warning about the design's line `line` (counted from 1).
@@ -32,7 +33,7 @@ public:
 private:
     void write(std::int64_t line, const std::string& text);
 
-    std::ostream& messages_;
+    Messages& messages_;
     std::string design_;
     bool quiet_;
     std::int64_t shownAtMost_;

@@ -1,4 +1,4 @@
-#include "cli/cli_options.h"
+#include "cli/help_text.h"
 
 std::string helpText() {
     return R"(Usage: cuprena-cli [OPTIONS] INPUT...
@@ -38,7 +38,8 @@ Options:
                                copper, what is cut out of it, and the source
                                copper over it
   --preview-width PIXELS       width of a .png picture, 100 to 8000; default
-                               1600 (.svg and .pdf are drawn at true size)
+                               1600, or wider to show each clearance 3 pixels
+                               wide (.svg and .pdf are drawn at true size)
   --check                      read each design and report its damaged
                                records and what each plane would get;
                                write nothing

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "files/design_files.h"
+#include "files/output_path.h"
 #include "platform/file_identity.h"
 #include "platform/paths.h"
 #include "platform/standard_streams.h"

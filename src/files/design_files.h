@@ -46,10 +46,6 @@ enum class InputSharing {
 DesignFileResult openInputDesign(const std::string& path,
                                  InputSharing sharing = InputSharing::exclusive);
 
-// The input path with the first character of its file name (after the last
-// "/") replaced by "_"; a character of several UTF-8 bytes is replaced whole.
-std::string outputPathFor(const std::string& inputPath);
-
 // What an output may be besides a regular file.
 enum class OutputKind {
     regularFile,  // nothing else: the dialog refuses a device or FIFO with cause 6

@@ -1,6 +1,7 @@
+#include "files/output_path.h"
+
 #include <string>
 
-#include "files/design_files.h"
 #include "platform/paths.h"
 
 namespace {

@@ -24,7 +24,10 @@ enum class PictureFormat { png, svg, pdf };
 std::optional<PictureFormat> pictureFormatFor(std::string_view path);
 
 // A PNG's width in pixels; the height follows from the design's shape. SVG
-// and PDF pictures are drawn at true size instead, in points.
+// and PDF pictures are drawn at true size instead, in points. Unless a width
+// is asked for, a PNG is at least defaultWidth wide, and wider, up to
+// maxWidth, where that is what it takes to draw the smallest clearance of a
+// plane this run built 3 pixels wide.
 inline constexpr int defaultWidth = 1600;
 inline constexpr double pointsPerMil = 72.0 / 1000.0;
 // The least width of an SVG or PDF page, in points; a larger board widens it.
@@ -43,7 +46,7 @@ struct PlaneSource {
 struct PreviewRequest {
     std::string picturePath;
     PictureFormat format = PictureFormat::png;
-    int width = defaultWidth;
+    int width = 0;  // 0: chosen for the clearances, from defaultWidth up
     // 0: as many picture units per mil as fit the width. Otherwise exactly
     // this many, the panels one above the other, the picture widened to hold
     // them if need be: a scale on which design points fall on known pixels.
@@ -65,6 +68,7 @@ inline constexpr Colour cleared{0.13, 0.22, 0.16};
 inline constexpr Colour sourceCopper{0.30, 0.75, 1.0};
 inline constexpr double sourceAlpha = 0.6;
 inline constexpr Colour text{0.1, 0.1, 0.1};
+inline constexpr Colour boardEdge{0.85, 0.1, 0.55};
 }  // namespace colour
 
 // One plane's panel: where its board area lies in the picture, how design
@@ -91,11 +95,14 @@ struct PreviewResult {
     std::array<Panel, 2> panels{};    // ground first
     int panelCount = 0;               // 0: neither plane holds anything, and the picture says so
     std::int64_t damagedRecords = 0;  // records that could not be read, and were not drawn
+    // The smallest clearance of a plane this run built, in picture units (0:
+    // none). A PNG that shows it less than 3 pixels wide says so under its key.
+    double smallestClearance = 0;
 };
 
 // Reads the design in `design` twice, once for its extent and what lies on
-// each plane, once to draw it (an SVG a third time: its cut-outs, then the
-// copper over them), holding no record beyond the one being read;
+// each plane, once to draw it, holding no record beyond the one being read
+// (an SVG or PDF page holds the outlines it draws until it is written);
 // draws the picture and puts it at request.picturePath whole (a file there is
 // replaced only by the complete new picture; a device or FIFO is written
 // directly). Throws CFileException when the design cannot be read (against

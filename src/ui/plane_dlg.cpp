@@ -6,6 +6,7 @@
 
 #include "files/conversion.h"
 #include "files/design_files.h"
+#include "files/output_path.h"
 #include "planes/build_planes.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/error_report.h"

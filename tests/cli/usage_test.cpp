@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/help_text.h"
 #include "support/run_cli.h"
 #include "support/scratch_folder.h"
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "files/design_files.h"
+#include "files/output_path.h"
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
 #include "support/file_messages.h"

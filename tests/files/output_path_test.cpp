@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/design_files.h"
+#include "files/output_path.h"
 
 namespace {
 

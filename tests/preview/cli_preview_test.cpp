@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "planes/plane_options.h"
 
 #include "preview_support.h"
 #include "support/run_cli.h"
@@ -21,6 +25,10 @@ namespace {
 // settings put something on the ground plane.
 const std::string board =
     designOf("FT\n1000 1000 1400 1000 20 1\nFP\n1500 1000 60 60 1 30 1 13\n1\n");
+
+std::string corpusDesign(const char* name) {
+    return bytesOf(fs::path(CUPRENA_TEST_DATA_DIR) / "corpus" / "real" / name);
+}
 
 std::string pdfText(const std::string& pdf) {
     const CliRun run = runProgram("/usr/bin/pdftotext", {pdf, "-"});
@@ -256,6 +264,163 @@ TEST(PreviewCommandLine, APdfIsDrawnAtTheBoardsTrueSize) {
     const double width = std::stod(info.out.substr(at + 10));
     EXPECT_GE(width, 720.0);
     EXPECT_LT(width, 720.0 + 200.0) << info.out;
+}
+
+// Any width from 100 to 8000 is the PNG's width to the pixel, and however
+// narrow, its text stays on the page: nothing is drawn in its right margin.
+TEST(PreviewCommandLine, APngIsExactlyAsWideAsAskedAndItsTextStaysOnThePage) {
+    ScratchFolder folder;
+    const std::string input = folder.write("DEMO.PCB", corpusDesign("DEMO.PCB"));
+    const std::vector<std::string> planes[] = {
+        {}, {"--power", "6", "--ground-pads-vias", "--power-pads-vias"}};
+    for (const auto& settings : planes) {
+        for (const int width : {100, 300, 600, 1000, 1001, 2001, 4321}) {
+            SCOPED_TRACE(std::to_string(width) + " pixels, " + std::to_string(settings.size()) +
+                         " settings");
+            std::vector<std::string> arguments = settings;
+            arguments.insert(arguments.end(),
+                             {"-o", "/dev/null", "--preview", folder.at("planes.png"),
+                              "--preview-width=" + std::to_string(width), input});
+            const CliRun run = runCli(arguments);
+            ASSERT_EQ(run.status, 0) << run.err;
+            const PngPicture png(folder.at("planes.png"));
+            ASSERT_TRUE(png.loaded());
+            EXPECT_EQ(png.width(), width);
+            const int margin = std::clamp(static_cast<int>(std::lround(width / 90.0)), 9, 24);
+            std::int64_t drawn = 0;
+            for (int y = 0; y < png.height(); ++y) {
+                for (int x = width - margin / 2; x < width; ++x) {
+                    drawn += png.rgb(x, y) != 0xffffff;
+                }
+            }
+            EXPECT_EQ(drawn, 0);
+        }
+    }
+}
+
+// Unless a width is asked for, a PNG is as wide as it takes to draw the
+// smallest clearance 3 pixels wide: the least such width from 1600 up. A
+// board too large for that at 8000 pixels is drawn at 8000, and says so.
+TEST(PreviewCommandLine, TheDefaultWidthDrawsTheSmallestClearanceThreePixelsWide) {
+    PlaneOptions options = firstRunOptions();
+    options.buildPower = 1;
+    options.powerSource = 6;
+    options.powerEnlargement = 20;
+    {
+        SCOPED_TRACE("PRJ12.PCB");
+        ScratchFolder folder;
+        const std::string design = corpusDesign("PRJ12.PCB");
+        const auto chosen = convertAndDraw(folder, design, options, "planes.png", 0);
+        EXPECT_GT(chosen.width, preview::defaultWidth);
+        EXPECT_LE(chosen.width, preview::maxWidth);
+        EXPECT_GE(chosen.smallestClearance, 3.0);
+        EXPECT_NEAR(chosen.smallestClearance, 10 * chosen.panels[0].scale, 1e-9);
+        const auto narrower =
+            convertAndDraw(folder, design, options, "planes.png", 0, chosen.width - 1);
+        EXPECT_LT(narrower.smallestClearance, 3.0);
+    }
+    {
+        SCOPED_TRACE("a small board");
+        ScratchFolder folder;
+        const auto small = convertAndDraw(folder, designOf("FT\n1000 1000 1400 1000 20 1\n"),
+                                          options, "planes.png", 0);
+        EXPECT_EQ(small.width, preview::defaultWidth);
+    }
+    {
+        SCOPED_TRACE("a board 100 inches wide");
+        ScratchFolder folder;
+        const std::string huge = designOf("FT\n0 0 100000 0 20 1\nFT\n0 50000 100000 50000 20 1\n");
+        const auto result = convertAndDraw(folder, huge, options, "planes.png", 0);
+        EXPECT_EQ(result.width, preview::maxWidth);
+        EXPECT_LT(result.smallestClearance, 3.0);
+        // The same board with clearances of 100 mil, 8 pixels: no line under
+        // its key.
+        PlaneOptions wide = options;
+        wide.groundEnlargement = 100;
+        wide.powerEnlargement = 100;
+        const auto shown = convertAndDraw(folder, huge, wide, "planes.png", 0, preview::maxWidth);
+        EXPECT_GE(shown.smallestClearance, 3.0);
+        EXPECT_EQ(shown.width, result.width);
+        EXPECT_GT(result.height, shown.height) << "a line under the key";
+    }
+}
+
+// The key names each colour the page shows, and only those: the copper over
+// a plane as this run made it, an island of plane copper inside a pad's ring
+// when there is one, the board's edge when the design has one.
+TEST(PreviewCommandLine, TheKeyNamesTheColoursOnThePage) {
+    const struct {
+        const char* name;
+        std::string design;
+        std::vector<std::string> settings;
+        std::vector<const char*> named;
+        std::vector<const char*> notNamed;
+    } cases[] = {
+        {"a pad with its ring",
+         designOf("FT\n1000 1000 1400 1000 20 1\nFP\n1500 1000 60 60 1 30 1 13\n1\n"),
+         {"--ground-pads-vias"},
+         {"plane copper", "copper removed from the plane", "copper of the source layer",
+          "in their clearance", "pad's island"},
+         {"board edge", "multi-layer pads"}},
+        {"a plane held already",
+         designOf("FT\n1000 1000 1400 1000 40 9\nFV\n1000 1300 40 20\n"),
+         {"--ground", "off"},
+         {"multi-layer pads and vias"},
+         {"copper of the source layer"}},
+        {"nothing over the plane",
+         designOf("FT\n1000 1000 1400 1000 40 9\n"),
+         {"--ground", "off"},
+         {"copper removed from the plane"},
+         {"pads and vias", "island"}},
+        {"a board's edge",
+         designOf("FT\n800 800 1600 800 10 11\nFT\n1600 800 1600 1200 10 11\n"
+                  "FT\n1000 1000 1400 1000 20 1\n"),
+         {},
+         {"board edge (layer 11)"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string input = folder.write("board.pcb", c.design);
+        std::vector<std::string> arguments = c.settings;
+        arguments.insert(arguments.end(),
+                         {"-o", "/dev/null", "--preview", folder.at("planes.pdf"), input});
+        const CliRun run = runCli(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string text = pdfText(folder.at("planes.pdf"));
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        for (const char* named : c.named) {
+            EXPECT_NE(text.find(named), std::string::npos) << named << " in:\n" << text;
+        }
+        for (const char* notNamed : c.notNamed) {
+            EXPECT_EQ(text.find(notNamed), std::string::npos) << notNamed << " in:\n" << text;
+        }
+    }
+}
+
+// A PNG's key shows the colour of copper on plane copper only where a panel
+// shows it: a track in its clearance has none, a pad inside its ring does.
+TEST(PreviewCommandLine, APngsKeyShowsCopperOnPlaneCopperOnlyWhereAPanelDoes) {
+    PlaneOptions options = firstRunOptions();
+    options.groundPadsAndVias = 1;
+    {
+        ScratchFolder folder;
+        convertAndDraw(folder, designOf("FT\n1000 1000 1400 1000 20 1\n"), options, "track.png");
+        const PngPicture track(folder.at("track.png"));
+        ASSERT_TRUE(track.loaded());
+        EXPECT_EQ(track.copperOnPlanePixels(), 0);
+    }
+    {
+        ScratchFolder folder;
+        const auto result = convertAndDraw(folder, designOf("FP\n1000 1000 60 60 1 30 1 13\n1\n"),
+                                           options, "pad.png");
+        const PngPicture pad(folder.at("pad.png"));
+        ASSERT_TRUE(pad.loaded());
+        const preview::Panel& panel = result.panels[0];
+        EXPECT_GT(pad.copperOnPlanePixels(static_cast<int>(panel.top + panel.height) + 1), 0)
+            << "its swatch under the panel";
+    }
 }
 
 }  // namespace

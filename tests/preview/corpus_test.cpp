@@ -47,7 +47,8 @@ TEST_P(CorpusPreview, IsDrawnWithoutError) {
     if (fs::path(picture).extension() == ".png") {
         const PngPicture png(picture);
         ASSERT_TRUE(png.loaded());
-        EXPECT_EQ(png.width(), 1600);
+        EXPECT_GE(png.width(), preview::defaultWidth);
+        EXPECT_LE(png.width(), preview::maxWidth);
     } else {
         const std::string svg = bytesOf(picture);
         EXPECT_TRUE(svg.starts_with("<?xml"));

@@ -1,6 +1,6 @@
 // What the pixels of a preview show around each kind of copper, on designs
 // converted by the real pass and drawn at one pixel per mil, so that a design
-// point falls on a known pixel.
+// point falls on a known pixel: as a PNG, and as a PDF rendered back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -126,19 +126,93 @@ TEST(PreviewPixels, CopperOfEveryKindShowsItsClearanceOnThePlane) {
          "FA\n1000 1000 100 5 20 1\n",
          {polar(45, 100, source), polar(225, 100, source), polar(225, 115, cleared),
           polar(135, 100, copper), polar(315, 100, copper)}},
+        // A round pen on a circle of radius 0 is a dot as wide as the arc; its
+        // copy, 40 mil wide, etches the plane.
+        {"arc of radius 0",
+         "FA\n1000 1000 0 15 20 1\n",
+         {{1000, 1000, source},
+          {1007, 1000, source},
+          {1000, 993, source},
+          {1015, 1000, cleared},
+          {1000, 985, cleared},
+          {1025, 1000, copper},
+          {1000, 975, copper}}},
+        // Where copper overlaps, at a corner, a T and a track's end on a pad,
+        // it shows as one piece, no brighter than elsewhere.
+        {"junctions",
+         "FT\n800 1000 1200 1000 20 1\nFT\n1000 1000 1000 1200 20 1\n"
+         "FT\n1200 1000 1200 1200 20 1\nFP\n800 1000 60 60 1 30 1 13\n1\n",
+         {{1000, 1000, source},
+          {1004, 1004, source},
+          {996, 996, source},
+          {1200, 1000, source},
+          {1204, 996, source},
+          {810, 1000, source},
+          {825, 1000, source},
+          {1015, 1030, cleared}}},
     };
     PlaneOptions options = firstRunOptions();
     options.groundPadsAndVias = 1;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto format : {preview::PictureFormat::png, preview::PictureFormat::pdf}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(format == preview::PictureFormat::png ? "PNG" : "PDF");
+            ScratchFolder folder;
+            const auto drawn = drawAtOnePixelPerMil(folder, designOf(c.records), options, format);
+            ASSERT_EQ(drawn.result.panelCount, 1);
+            EXPECT_EQ(drawn.result.panels[0].layer, 9);
+            ASSERT_TRUE(drawn.picture->loaded());
+            expectProbes(*drawn.picture, drawn.result.panels[0], c.probes);
+        }
+    }
+}
+
+// An arc of radius 0 alone on the plane makes it hold something, and the
+// picture reaches around it.
+TEST(PreviewPixels, AnArcOfRadiusZeroCountsInTheExtent) {
+    PlaneOptions options = firstRunOptions();
+    ScratchFolder folder;
+    const auto result =
+        convertAndDraw(folder, designOf("FT\n1000 1000 1400 1000 20 1\nFA\n3000 2000 0 15 60 9\n"),
+                       options, "dot.png");
+    ASSERT_EQ(result.panelCount, 1);
+    const PngPicture picture(folder.at("dot.png"));
+    ASSERT_TRUE(picture.loaded());
+    expectProbes(picture, result.panels[0],
+                 {{3000, 2000, cleared}, {3025, 2000, cleared}, {3000, 2040, copper}});
+}
+
+// The outline on the board layer is traced over each panel, and the plane's
+// copper, and what is cut out of it, end at the outline's box.
+TEST(PreviewPixels, TheBoardsEdgeIsDrawnAndThePlaneEndsThere) {
+    const std::string design = designOf(R"(
+FT
+800 800 1200 800 10 11
+FT
+1200 800 1200 1200 10 11
+FT
+1200 1200 800 1200 10 11
+FT
+800 1200 800 800 10 11
+FT
+1000 1000 1300 1000 20 1
+)");
+    PlaneOptions options = firstRunOptions();
+    for (const auto format : {preview::PictureFormat::png, preview::PictureFormat::pdf}) {
+        SCOPED_TRACE(format == preview::PictureFormat::png ? "PNG" : "PDF");
         ScratchFolder folder;
-        const auto result = convertAndDraw(folder, designOf(c.records), options, "plane.png");
-        ASSERT_EQ(result.panelCount, 1);
-        EXPECT_EQ(result.panels[0].layer, 9);
-        const PngPicture picture(folder.at("plane.png"));
-        ASSERT_TRUE(picture.loaded());
-        EXPECT_EQ(result.panels[0].scale, 1.0);
-        expectProbes(picture, result.panels[0], c.probes);
+        const auto drawn = drawAtOnePixelPerMil(folder, design, options, format);
+        ASSERT_EQ(drawn.result.panelCount, 1);
+        ASSERT_TRUE(drawn.picture->loaded());
+        expectProbes(*drawn.picture, drawn.result.panels[0],
+                     {{1000, 1100, copper},
+                      {1100, 1000, source},
+                      {1100, 1015, cleared},
+                      {1200, 1100, Seen::boardEdge},
+                      {1000, 800, Seen::boardEdge},
+                      {1250, 1100, Seen::background},
+                      {1250, 1015, Seen::background},
+                      {1000, 780, Seen::background}});
     }
 }
 

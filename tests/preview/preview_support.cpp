@@ -8,6 +8,7 @@
 
 #include "platform/stdio_file.h"
 #include "support/pass_harness.h"
+#include "support/run_cli.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ Seen classify(std::uint32_t pixel) {
         {Seen::sourceCopper, sourceOver(preview::colour::planeCopper)},
         {Seen::sourceCopper, sourceOver(preview::colour::cleared)},
         {Seen::background, rgbOf(preview::colour::background)},
+        {Seen::boardEdge, rgbOf(preview::colour::boardEdge)},
     };
     for (const auto& k : known) {
         if (distance(pixel, k.colour) < 0.02) {
@@ -76,12 +78,13 @@ std::string designOf(std::string_view lines) {
 
 preview::PreviewResult convertAndDraw(const ScratchFolder& folder, std::string_view design,
                                       const PlaneOptions& options, const std::string& picture,
-                                      double pixelsPerMil) {
+                                      double pixelsPerMil, int width) {
     const std::string converted = folder.write("converted.pcb", runPass(design, options).output);
     preview::PreviewRequest request;
     request.picturePath = folder.at(picture);
     request.format = preview::pictureFormatFor(picture).value();
     request.pixelsPerMil = pixelsPerMil;
+    request.width = width;
     request.designName = "test.pcb";
     request.ground = {options.buildGround != 0, options.groundSource, options.groundEnlargement,
                       options.groundPadsAndVias != 0};
@@ -102,6 +105,8 @@ const char* nameOf(Seen seen) {
             return "source copper";
         case Seen::background:
             return "background";
+        case Seen::boardEdge:
+            return "board edge";
         case Seen::other:
             break;
     }
@@ -151,4 +156,42 @@ std::int64_t PngPicture::planeCopperPixels() const {
         }
     }
     return count;
+}
+
+std::int64_t PngPicture::copperOnPlanePixels(int top) const {
+    const Rgb onPlane = sourceOver(preview::colour::planeCopper);
+    std::int64_t count = 0;
+    for (int y = top; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            count += distance(rgb(x, y), onPlane) < 0.02;
+        }
+    }
+    return count;
+}
+
+PictureAtOnePixelPerMil drawAtOnePixelPerMil(const ScratchFolder& folder, std::string_view design,
+                                             const PlaneOptions& options,
+                                             preview::PictureFormat format) {
+    PictureAtOnePixelPerMil drawn;
+    if (format == preview::PictureFormat::png) {
+        drawn.result = convertAndDraw(folder, design, options, "picture.png");
+        drawn.picture = std::make_unique<PngPicture>(folder.at("picture.png"));
+        return drawn;
+    }
+    drawn.result = convertAndDraw(folder, design, options, "picture.pdf", preview::pointsPerMil,
+                                  preview::minWidth);
+    const CliRun render = runProgram(
+        "/usr/bin/pdftoppm",
+        {"-png", "-r", "1000", "-singlefile", folder.at("picture.pdf"), folder.at("rendered")});
+    EXPECT_EQ(render.status, 0) << render.err;
+    drawn.picture = std::make_unique<PngPicture>(folder.at("rendered.png"));
+    const double pixelsPerPoint = 1000.0 / 72.0;
+    for (preview::Panel& panel : drawn.result.panels) {
+        panel.left *= pixelsPerPoint;
+        panel.top *= pixelsPerPoint;
+        panel.width *= pixelsPerPoint;
+        panel.height *= pixelsPerPoint;
+        panel.scale *= pixelsPerPoint;
+    }
+    return drawn;
 }

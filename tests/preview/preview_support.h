@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,13 @@ std::string designOf(std::string_view lines);
 // Runs the pass over `design` with `options` and draws the planes of its
 // output into `picture` (a name in `folder`) at `pixelsPerMil` (0: fit the
 // default width), with titles for those options.
+// `width` 0 lets the preview choose a PNG's width.
 preview::PreviewResult convertAndDraw(const ScratchFolder& folder, std::string_view design,
                                       const PlaneOptions& options, const std::string& picture,
-                                      double pixelsPerMil = 1);
+                                      double pixelsPerMil = 1, int width = 0);
 
 // What a pixel of a preview shows.
-enum class Seen { planeCopper, cleared, sourceCopper, background, other };
+enum class Seen { planeCopper, cleared, sourceCopper, background, boardEdge, other };
 const char* nameOf(Seen seen);
 
 // A PNG read back into memory.
@@ -43,7 +45,21 @@ public:
     Seen at(const preview::Panel& panel, double x, double y) const;
     // How many pixels show plane copper.
     std::int64_t planeCopperPixels() const;
+    // How many pixels from row `top` down show source copper over plane
+    // copper (a pad's island, copper joined to the plane).
+    std::int64_t copperOnPlanePixels(int top = 0) const;
 
 private:
     cairo_surface_t* surface_;
 };
+
+// A preview at one pixel per mil, as a PNG or as a PDF drawn at true size
+// and rendered back by poppler at 1000 pixels an inch; the panels are those
+// of the picture read back.
+struct PictureAtOnePixelPerMil {
+    preview::PreviewResult result;
+    std::unique_ptr<PngPicture> picture;
+};
+PictureAtOnePixelPerMil drawAtOnePixelPerMil(const ScratchFolder& folder, std::string_view design,
+                                             const PlaneOptions& options,
+                                             preview::PictureFormat format);

@@ -1,6 +1,8 @@
-// An SVG preview holds one drawn element per primitive: each panel's cut-outs
-// are the records on its plane, and the copper laid over them those on its
-// source layer, the multi-layer pads and the vias.
+// An SVG preview holds two drawn elements per panel, whatever the design:
+// the outlines of its cut-outs, the records on its plane, and the outlines of
+// the copper laid over them, those on its source layer, the multi-layer pads
+// and the vias, filled once, translucent, so that overlapping copper shows as
+// one piece.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,6 +52,8 @@ struct SvgPath {
     double x;  // where it starts
     double y;
     std::array<double, 3> colour;  // of its stroke or fill, 0 to 1
+    double opacity;                // of its fill
+    int outlines;                  // closed sub-paths
 };
 
 // The <path> elements between `from` and `to`.
@@ -68,7 +72,17 @@ std::vector<SvgPath> pathsIn(std::string_view svg, std::size_t from, std::size_t
                 c /= 100;
             }
         }
-        std::sscanf(element.c_str() + element.find(" d=\"") + 4, "M %lf %lf", &path.x, &path.y);
+        path.opacity = 1;
+        if (const std::size_t opacity = element.find("fill-opacity:");
+            opacity != std::string::npos) {
+            path.opacity = std::stod(element.substr(opacity + 13));
+        }
+        const std::size_t data = element.find(" d=\"") + 4;
+        std::sscanf(element.c_str() + data, "M %lf %lf", &path.x, &path.y);
+        for (std::size_t close = element.find('Z', data); close != std::string::npos;
+             close = element.find('Z', close + 1)) {
+            ++path.outlines;
+        }
         paths.push_back(path);
     }
     return paths;
@@ -84,7 +98,7 @@ bool is(preview::Colour c, const SvgPath& path) {
            std::abs(path.colour[2] - c.blue) < 0.01;
 }
 
-TEST(PreviewSvg, EachPanelDrawsTheRecordsOnItsPlaneAndItsSourceLayer) {
+TEST(PreviewSvg, EachPanelFillsItsCutOutsAndTheCopperOverThemOnce) {
     // Tracks of six and seven integers, arcs, a via, pads of every shape
     // with plane codes for both planes, ground only and power only, an SMD
     // pad and a fill on the top layer, and the board's edge on neither plane.
@@ -142,16 +156,25 @@ FT
     for (int i = 0; i < 2; ++i) {
         const preview::Panel& panel = result.panels[static_cast<std::size_t>(i)];
         SCOPED_TRACE(panel.layer);
-        int cutOuts = 0;
-        int copper = 0;
+        std::vector<SvgPath> cutOuts;
+        std::vector<SvgPath> copper;
         for (const auto& path : paths) {
-            cutOuts += inside(panel, path) && is(preview::colour::cleared, path);
-            copper += inside(panel, path) && is(preview::colour::sourceCopper, path);
+            if (inside(panel, path) && is(preview::colour::cleared, path)) {
+                cutOuts.push_back(path);
+            }
+            if (inside(panel, path) && is(preview::colour::sourceCopper, path)) {
+                copper.push_back(path);
+            }
         }
-        EXPECT_EQ(cutOuts, counts.at(panel.layer));
-        EXPECT_EQ(copper, counts.at(sourceLayer[i]) + counts.at(13) + counts.at(-1));
-        EXPECT_EQ(panel.cutOuts, cutOuts);
-        EXPECT_EQ(panel.sourceCopper, copper);
+        ASSERT_EQ(cutOuts.size(), 1u);
+        ASSERT_EQ(copper.size(), 1u);
+        EXPECT_EQ(cutOuts[0].opacity, 1.0);
+        EXPECT_NEAR(copper[0].opacity, preview::colour::sourceAlpha, 0.01);
+        // Every record has an outline at least.
+        EXPECT_GE(cutOuts[0].outlines, counts.at(panel.layer));
+        EXPECT_GE(copper[0].outlines, counts.at(sourceLayer[i]) + counts.at(13) + counts.at(-1));
+        EXPECT_EQ(panel.cutOuts, counts.at(panel.layer));
+        EXPECT_EQ(panel.sourceCopper, counts.at(sourceLayer[i]) + counts.at(13) + counts.at(-1));
     }
 }
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "files/design_files.h"
+#include "files/output_path.h"
 
 namespace {
 

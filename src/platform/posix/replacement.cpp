@@ -1,11 +1,13 @@
 #include "platform/posix/replacement.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
-#include <random>
+#include <cstdint>
+#include <ctime>
 
 #include "platform/file_exception.h"
 
@@ -24,14 +26,29 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash + 1);
 }
 
+// Six letters from the kernel's random bytes. (std::random_device would ask
+// the processor whether it has RDRAND first, which takes longer than the
+// rest of a small conversion on a virtual machine.)
 std::string randomTag() {
     static constexpr char letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
-    std::string tag(6, ' ');
-    for (char& c : tag) {
-        c = letters[pick(generator)];
+    unsigned char bytes[6];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // Without random bytes, a name that differs between processes and
+        // calls; O_EXCL and the retries do the rest.
+        static unsigned counter = 0;
+        std::uint64_t mixed = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                              static_cast<std::uint64_t>(::time(nullptr)) ^
+                              (++counter * 2654435761u);
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(mixed);
+            mixed = mixed * 6364136223846793005u + 1442695040888963407u;
+            byte ^= static_cast<unsigned char>(mixed >> 56);
+        }
+    }
+    std::string tag(sizeof bytes, ' ');
+    for (std::size_t i = 0; i < sizeof bytes; ++i) {
+        tag[i] = letters[bytes[i] % (sizeof letters - 1)];
     }
     return tag;
 }

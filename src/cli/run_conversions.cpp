@@ -1,4 +1,4 @@
-#include "cli/conversion.h"
+#include "cli/run_conversions.h"
 
 #include <sys/stat.h>
 #include <cerrno>
@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,11 +19,12 @@
 #include "platform/file_identity.h"
 #include "platform/standard_streams.h"
 #include "platform/stdio_file.h"
+#include "platform/system_error.h"
 #include "platform/temporary_folder.h"
 
 namespace {
 
-void report(std::ostream& messages, const std::string& path, const std::string& message) {
+void report(Messages& messages, const std::string& path, const std::string& message) {
     messages << programName << ": " << path << ": " << message << '\n';
 }
 
@@ -36,7 +36,7 @@ std::string openFailureText(const DesignFileResult& result, bool outputIsInput =
         text += outputIsInput ? " (the output would be the input itself)"
                               : " (the file is in use by another program)";
     } else if (result.osError != 0) {
-        text += std::string(" (") + std::strerror(result.osError) + ")";
+        text += " (" + systemErrorText(result.osError) + ")";
     } else if (result.cause == CFileException::invalidFile) {
         text += " (not a regular file)";
     }
@@ -52,12 +52,12 @@ preview::PlaneSource planeSource(std::int32_t build, std::int32_t source, std::i
 // back; an output that is a device or a pipe cannot be, so the conversion is
 // run a second time, from the input still held, into a temporary file.
 int drawPlanesPreview(const CliOptions& options, const std::string& designName, CStdioFile& input,
-                      const std::string& outputPath, bool outputIsFile, std::ostream& messages) {
+                      const std::string& outputPath, bool outputIsFile, Messages& messages) {
     const std::string& picture = *options.previewPath;
     preview::PreviewRequest request;
     request.picturePath = picture;
     request.format = options.previewFormat;
-    request.width = options.previewWidth.value_or(preview::defaultWidth);
+    request.width = options.previewWidth.value_or(0);  // 0: wide enough for the clearances
     if (request.format != preview::PictureFormat::png) {
         // Vector pictures are drawn at the board's true size: a mil is a
         // thousandth of an inch, 72/1000 of a point.
@@ -127,7 +127,7 @@ std::string planeLine(const char* plane, std::int32_t layer, bool built,
     return line;
 }
 
-void reportSummary(std::ostream& messages, const std::string& input, const PlaneOptions& planes,
+void reportSummary(Messages& messages, const std::string& input, const PlaneOptions& planes,
                    const PassSummary& summary, const char* done) {
     report(messages, input,
            planeLine("ground", pcbfile::layer::groundPlane, planes.buildGround != 0, summary.ground,
@@ -152,7 +152,7 @@ bool reportEarlyEnd(DesignWarnings& warnings, const DesignEnd& end) {
 // Reads the design as a conversion would and tells what it holds: its damaged
 // records and what each plane would get. Writes nothing.
 int checkDesign(const CliOptions& options, const std::string& inputArgument,
-                const std::string& inputPath, std::ostream& messages) {
+                const std::string& inputPath, Messages& messages) {
     DesignFileResult input = openInputDesign(inputPath, InputSharing::readers);
     if (!input) {
         report(messages, inputArgument, openFailureText(input));
@@ -195,8 +195,7 @@ int checkDesign(const CliOptions& options, const std::string& inputArgument,
 
 }  // namespace
 
-int runConversion(const CliOptions& options, const std::string& inputArgument,
-                  std::ostream& messages) {
+int runConversion(const CliOptions& options, const std::string& inputArgument, Messages& messages) {
     // A stream ("-", /dev/stdin, /dev/fd/N) is spooled into a file, and a
     // design for standard output is written there only once it is whole.
     const std::optional<int> stream = inputStream(inputArgument);
@@ -331,7 +330,7 @@ int moreSerious(int a, int b) {
 namespace {
 
 // The -d folder must be there before anything is converted into it.
-bool outputFolderUsable(const std::string& folder, std::ostream& messages) {
+bool outputFolderUsable(const std::string& folder, Messages& messages) {
     struct stat info {};
     const bool found = ::stat(folder.c_str(), &info) == 0;
     if (found && S_ISDIR(info.st_mode)) {
@@ -352,7 +351,7 @@ bool outputFolderUsable(const std::string& folder, std::ostream& messages) {
 
 }  // namespace
 
-int runConversions(const CliOptions& options, std::ostream& messages) {
+int runConversions(const CliOptions& options, Messages& messages) {
     if (options.outputDir && !outputFolderUsable(*options.outputDir, messages)) {
         return exitFileError;
     }
