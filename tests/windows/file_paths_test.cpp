@@ -51,6 +51,8 @@ TEST(WindowsPaths, EveryFormOfPathAndNameConverts) {
         deep += "\\" + std::string(40, 'd');
         ASSERT_TRUE(CreateDirectoryW(wide("\\\\?\\" + deep).c_str(), nullptr)) << deep.size();
     }
+    // A name as long as names may be: the file written beside it must fit too.
+    const std::string longName = std::string(246, 'n') + ".pcb";
     const struct {
         std::string argument;  // as typed, in the scratch folder
         std::string input;     // the file it names, from the folder
@@ -66,6 +68,7 @@ TEST(WindowsPaths, EveryFormOfPathAndNameConverts) {
         {"\xF0\x9F\x98\x80x.pcb", "\xF0\x9F\x98\x80x.pcb", "_x.pcb"},  // an emoji: two UTF-16 units
         {deep + "\\in.pcb", deep.substr(root.size() + 1) + "\\in.pcb",
          deep.substr(root.size() + 1) + "\\_n.pcb"},
+        {longName, longName, "_" + longName.substr(1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);

@@ -71,8 +71,21 @@ FileIdentity identityOfHandle(HANDLE file) noexcept {
 
 HANDLE createTemporaryBeside(const std::wstring& target, const std::string& reportedPath,
                              std::string& temporaryPath) {
+    // A name has at most 255 UTF-16 units: a long one is cut to leave room
+    // for ".cuprena-XXXXXX.tmp" (19), never inside a surrogate pair.
+    constexpr std::size_t maxName = 255;
+    constexpr std::size_t suffixLength = 19;
+    const std::size_t nameStart = target.find_last_of(L"\\/") + 1;
+    std::wstring base = target;
+    if (base.size() - nameStart + suffixLength > maxName) {
+        std::size_t keep = nameStart + maxName - suffixLength;
+        if (base[keep - 1] >= 0xD800 && base[keep - 1] <= 0xDBFF) {
+            --keep;
+        }
+        base.resize(keep);
+    }
     for (int attempt = 0;; ++attempt) {
-        const std::wstring path = target + L".cuprena-" + randomTag() + L".tmp";
+        const std::wstring path = base + L".cuprena-" + randomTag() + L".tmp";
         const HANDLE file =
             CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
