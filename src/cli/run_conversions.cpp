@@ -1,6 +1,5 @@
 #include "cli/run_conversions.h"
 
-#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "planes/build_planes.h"
 #include "platform/file_exception.h"
 #include "platform/file_identity.h"
+#include "platform/paths.h"
 #include "platform/standard_streams.h"
 #include "platform/stdio_file.h"
 #include "platform/system_error.h"
@@ -331,19 +331,9 @@ namespace {
 
 // The -d folder must be there before anything is converted into it.
 bool outputFolderUsable(const std::string& folder, Messages& messages) {
-    struct stat info {};
-    const bool found = ::stat(folder.c_str(), &info) == 0;
-    if (found && S_ISDIR(info.st_mode)) {
-        return true;
-    }
-    const int error = found ? ENOTDIR : errno;
     std::string problem;
-    if (error == ENOENT) {
-        problem = "does not exist";
-    } else if (error == ENOTDIR) {
-        problem = "is not a folder";
-    } else {
-        problem = std::string("cannot be used (") + std::strerror(error) + ")";
+    if (isFolder(folder, problem)) {
+        return true;
     }
     report(messages, folder, "the output folder (-d) " + problem + "; nothing was converted");
     return false;

@@ -84,6 +84,24 @@ TEST(WindowsPaths, EveryFormOfPathAndNameConverts) {
     }
 }
 
+// -d into a folder named in another script, and one that is missing.
+TEST(WindowsPaths, AnOutputFolderOfAnyNameTakesTheOutputs) {
+    const std::string expected = expectedOutput();
+    ScratchFolder folder;
+    folder.write("in.pcb", smallDesign);
+    const std::string out = "\xE5\x87\xBA\xC3\xA9";  // 出é
+    ASSERT_TRUE(CreateDirectoryW(wide(folder.at("") + out).c_str(), nullptr));
+    CliRun run = runCli({"-d", out, "in.pcb"}, folder.path().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readWide(folder.at("") + out + "\\_n.pcb"), expected);
+
+    run = runCli({"-d", "missing\xC3\xA9", "in.pcb"}, folder.path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "cuprena-cli: missing\xC3\xA9: the output folder (-d) does not exist; "
+              "nothing was converted\n");
+}
+
 // Messages name the file as it was typed, whatever its script.
 TEST(WindowsPaths, MessagesNameTheFileAsTyped) {
     ScratchFolder folder;
