@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that no layer includes what it must never include (the table in
 # docs/architecture.md): each folder of src/ may name headers of the folders
-# listed for it (or a single header named there) and no others, and only the
-# dialog layers may include Qt.
+# listed for it (or a single header named there) and no others, only the
+# dialog layers may include Qt, and only the Windows implementation of the
+# platform layer includes Windows.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -10,6 +11,8 @@ declare -A allowed=(
     [platform]="platform"
     [platform/simd]="platform platform/simd"
     [platform/gui]="platform platform/gui"
+    [platform/posix]="platform platform/posix"
+    [platform/win32]="platform platform/win32"
     [pcbfile]="pcbfile platform/simd"
     [planes]="planes pcbfile platform platform/simd"
     [files]="files planes pcbfile platform"
@@ -18,6 +21,7 @@ declare -A allowed=(
     [ui]="ui files planes pcbfile platform platform/gui"
 )
 qtAllowed=" platform/gui ui "
+windowsAllowed=" platform/win32 "
 
 status=0
 for layer in "${!allowed[@]}"; do
@@ -36,6 +40,10 @@ for layer in "${!allowed[@]}"; do
         done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
         if [[ $qtAllowed != *" $layer "* ]] && grep -q '^#include <Q' "$file"; then
             echo "check-layers: $file includes Qt" >&2
+            status=1
+        fi
+        if [[ $windowsAllowed != *" $layer "* ]] && grep -qE '^#include <(windows|io)\.h>' "$file"; then
+            echo "check-layers: $file includes Windows" >&2
             status=1
         fi
     done

@@ -106,6 +106,16 @@ std::string longName(int value) {
     return {};
 }
 
+// Whether the option with this value takes no value at all.
+bool takesNoValue(int value) {
+    for (const option& entry : longOptions) {
+        if (entry.name != nullptr && entry.val == value) {
+            return entry.has_arg == no_argument;
+        }
+    }
+    return false;
+}
+
 // The long options that begin with `prefix`, as "--name" each.
 std::vector<std::string> longOptionsStartingWith(std::string_view prefix) {
     std::vector<std::string> names;
@@ -223,6 +233,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                                         : "unknown option " +
                                               quoted(std::string("-") + static_cast<char>(optopt)));
             case ':':
+                // The BSD getopt_long of other systems (mingw-w64's among
+                // them) reports a value given to an option that takes none
+                // ("--check=yes") as a missing one.
+                if (takesNoValue(optopt) &&
+                    std::string_view(argv.data()[optind - 1]).find('=') != std::string_view::npos) {
+                    return fail(longName(optopt) + " takes no value");
+                }
                 return fail((argv.data()[optind - 1][1] == '-'
                                  ? longName(optopt)
                                  : std::string("-") + static_cast<char>(optopt)) +

@@ -1,6 +1,4 @@
 #include <unistd.h>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,8 +7,9 @@
 #include "cli/help_text.h"
 #include "cli/messages.h"
 #include "cli/run_conversions.h"
-#include "cli/standard_streams.h"
+#include "platform/command_line.h"
 #include "platform/file_exception.h"
+#include "platform/standard_streams.h"
 #include "platform/temporary_registry.h"
 
 namespace {
@@ -18,16 +17,13 @@ namespace {
 // Writes --help or --version. A text that did not reach standard output (a
 // full disk, a closed pipe) is an error, not a success.
 int show(const std::string& text, Messages& messages) {
-    errno = 0;
+    clearStandardStreamError();
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
         std::fflush(stdout) == 0) {
         return exitDone;
     }
-    const int error = errno;
-    messages
-        << programName << ": " << standardStream << ": Error writing standard output: "
-        << CFileException(causeFromErrno(error, standardStream), error, standardStream).causeText()
-        << '\n';
+    messages << programName << ": " << standardStream
+             << ": Error writing standard output: " << standardStreamError().causeText() << '\n';
     return exitFileError;
 }
 
@@ -37,10 +33,9 @@ int main(int argc, char** argv) {
     Messages messages(STDERR_FILENO);
     // A reader that goes away ends the run through EPIPE, which cleans up
     // after itself; a signal to stop removes the temporary files first.
-    std::signal(SIGPIPE, SIG_IGN);
+    prepareStandardStreams();
     removeTemporariesOnTerminationSignals();
-    const ParsedCommandLine parsed =
-        parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const ParsedCommandLine parsed = parseCommandLine(commandLineArguments(argc, argv));
     if (!parsed.ok()) {
         messages << programName << ": " << parsed.error << '\n'
                  << "Try '" << programName << " --help' for more information.\n";

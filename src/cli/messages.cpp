@@ -13,7 +13,9 @@ Messages& Messages::operator<<(std::string_view text) {
     const char* p = pending_.data();
     std::size_t left = pending_.size();
     while (left > 0) {
-        const ssize_t put = ::write(fd_, p, left);
+        // At most 1 GiB at a time, which every system's write() takes.
+        const auto chunk = static_cast<unsigned>(left < (1u << 30) ? left : (1u << 30));
+        const auto put = ::write(fd_, p, chunk);
         if (put < 0 && errno == EINTR) {
             continue;
         }

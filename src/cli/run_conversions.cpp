@@ -1,6 +1,5 @@
 #include "cli/run_conversions.h"
 
-#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +11,16 @@
 #include "cli/design_warnings.h"
 #include "cli/output_plan.h"
 #include "cli/preview_module.h"
-#include "cli/standard_streams.h"
-#include "cli/temporary_folder.h"
 #include "files/conversion.h"
 #include "files/design_files.h"
 #include "planes/build_planes.h"
 #include "platform/file_exception.h"
+#include "platform/file_identity.h"
+#include "platform/paths.h"
+#include "platform/standard_streams.h"
 #include "platform/stdio_file.h"
+#include "platform/system_error.h"
+#include "platform/temporary_folder.h"
 
 namespace {
 
@@ -34,21 +36,11 @@ std::string openFailureText(const DesignFileResult& result, bool outputIsInput =
         text += outputIsInput ? " (the output would be the input itself)"
                               : " (the file is in use by another program)";
     } else if (result.osError != 0) {
-        text += std::string(" (") + std::strerror(result.osError) + ")";
+        text += " (" + systemErrorText(result.osError) + ")";
     } else if (result.cause == CFileException::invalidFile) {
         text += " (not a regular file)";
     }
     return text;
-}
-
-// Whether two paths name one regular file: the same words, or the same file
-// on disk under two names.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return a == b || (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-                      S_ISREG(first.st_mode) && first.st_dev == second.st_dev &&
-                      first.st_ino == second.st_ino);
 }
 
 // Draws the planes of the design just converted. A regular output is read
@@ -329,19 +321,9 @@ namespace {
 
 // The -d folder must be there before anything is converted into it.
 bool outputFolderUsable(const std::string& folder, Messages& messages) {
-    struct stat info {};
-    const bool found = ::stat(folder.c_str(), &info) == 0;
-    if (found && S_ISDIR(info.st_mode)) {
-        return true;
-    }
-    const int error = found ? ENOTDIR : errno;
     std::string problem;
-    if (error == ENOENT) {
-        problem = "does not exist";
-    } else if (error == ENOTDIR) {
-        problem = "is not a folder";
-    } else {
-        problem = std::string("cannot be used (") + std::strerror(error) + ")";
+    if (isFolder(folder, problem)) {
+        return true;
     }
     report(messages, folder, "the output folder (-d) " + problem + "; nothing was converted");
     return false;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/paths.h"
+
 namespace {
 
 // How many bytes the UTF-8 character that starts at `at` takes: its lead byte
@@ -28,8 +30,7 @@ std::size_t characterLength(const std::string& text, std::size_t at) {
 }  // namespace
 
 std::string outputPathFor(const std::string& inputPath) {
-    const auto slash = inputPath.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t nameStart = fileNameStart(inputPath);
     std::string output = inputPath;
     if (nameStart == output.size()) {
         // No file name at all: "_" becomes one, so the output never names the input.

@@ -1,13 +1,11 @@
+// The text files' buffering and line-end translation, the same on every
+// system; opening, reading and seeking are the system's (system_file.h).
 #include "platform/stdio_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/file_exception.h"
+#include "platform/system_file.h"
 
 namespace {
 
@@ -15,10 +13,6 @@ constexpr char ctrlZ = '\x1a';
 
 [[noreturn]] void raise(CFileException::Cause cause, int error, const std::string& path) {
     throw CFileException(cause, error, path);
-}
-
-[[noreturn]] void raiseErrno(int error, const std::string& path) {
-    raise(causeFromErrno(error, path), error, path);
 }
 
 }  // namespace
@@ -49,32 +43,6 @@ void CStdioFile::open(const std::string& path, Mode mode, Sharing sharing) {
     resetBuffers();
 }
 
-void CStdioFile::openForReading(const std::string& path, Sharing sharing) {
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd) {
-        raiseErrno(errno, path);
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        raiseErrno(errno, path);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        raiseErrno(EISDIR, path);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        // A pipe or a device cannot be read again from its start.
-        raise(CFileException::invalidFile, 0, path);
-    }
-    // A shared lock still conflicts with every exclusive one: with the dialog
-    // holding the design, and with an output opened on the same file.
-    if (::flock(fd.get(), (sharing == Sharing::readers ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-        raiseErrno(errno, path);
-    }
-    fd_ = std::move(fd);
-    identity_ = identityOf(info);
-}
-
 void CStdioFile::resetBuffers() {
     pos_ = end_ = buffer_.get();
     pendingCr_ = false;
@@ -89,7 +57,7 @@ void CStdioFile::resetBuffers() {
 
 void CStdioFile::readBlock() {
     if (!fd_ || mode_ != Mode::read) {
-        raise(CFileException::invalidFile, EBADF, path_);
+        raise(CFileException::invalidFile, badDescriptorError, path_);
     }
     // What the window still holds moves to the front; the block follows it.
     char* const base = buffer_.get();
@@ -105,17 +73,11 @@ void CStdioFile::readBlock() {
             carried = 1;
             pendingCr_ = false;
         }
-        ssize_t got;
-        do {
-            got = ::read(fd_.get(), start + carried, blockSize_);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) {
-            raiseErrno(errno, path_);
-        }
+        const std::size_t got = readSome(fd_.get(), start + carried, blockSize_, path_);
         char* e = start + carried + got;
         if (got == 0) {
             inputEnded_ = true;
-        } else if (void* z = std::memchr(start + carried, ctrlZ, static_cast<std::size_t>(got))) {
+        } else if (void* z = std::memchr(start + carried, ctrlZ, got)) {
             e = static_cast<char*>(z);
             inputEnded_ = true;
             endedAtCtrlZ_ = true;
@@ -175,7 +137,7 @@ void CStdioFile::writeTextSlow(std::string_view text) {
 
 void CStdioFile::flush() {
     if (!output_.isOpen() || mode_ == Mode::read) {
-        raise(CFileException::invalidFile, EBADF, path_);
+        raise(CFileException::invalidFile, badDescriptorError, path_);
     }
     char* const start = buffer_.get();
     const auto size = static_cast<std::size_t>(outPos_ - start);
@@ -185,13 +147,13 @@ void CStdioFile::flush() {
 
 void CStdioFile::rewind() {
     if (!isOpen()) {
-        raise(CFileException::invalidFile, EBADF, path_);
+        raise(CFileException::invalidFile, badDescriptorError, path_);
     }
     if (mode_ != Mode::read) {
         flush();
         output_.rewind();
-    } else if (::lseek(fd_.get(), 0, SEEK_SET) < 0) {
-        raiseErrno(errno, path_);
+    } else {
+        seekToStart(fd_.get(), path_);
     }
     resetBuffers();
 }
@@ -204,8 +166,8 @@ void CStdioFile::close() {
         if (mode_ != Mode::read) {
             flush();
             output_.commit();
-        } else if (::close(fd_.release()) != 0) {
-            raiseErrno(errno, path_);
+        } else {
+            closeChecked(fd_.release(), path_);
         }
     } catch (const CFileException&) {
         abandon();

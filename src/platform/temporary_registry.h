@@ -1,6 +1,5 @@
 #pragma once
 
-#include <signal.h>
 #include <cstddef>
 #include <string>
 
@@ -22,7 +21,9 @@ public:
     TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
 
 private:
-    sigset_t previous_;
+    // The signal mask to restore, where the system has one: room for its
+    // sigset_t, which this header does not name.
+    alignas(8) unsigned char previous_[128];
 };
 
 // One path in the registry for as long as it lives. A file is unlinked and a

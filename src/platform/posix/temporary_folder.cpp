@@ -1,7 +1,8 @@
-#include "cli/temporary_folder.h"
+#include "platform/temporary_folder.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 
 #include "platform/file_exception.h"
@@ -28,7 +29,7 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 std::string TemporaryFolder::at(const std::string& name) {
-    std::string path = (path_ / name).string();
+    std::string path = path_ + '/' + name;
     // Registered before anything creates it: a file that is not there yet
     // costs the signal handler one failed unlink.
     files_.emplace_back(path, TemporaryPath::Kind::file);

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/file_exception.h"
-#include "platform/replacement.h"
+#include "platform/posix/replacement.h"
 
 void SaveFile::open(const std::string& path, Kind kind) {
     cancel();

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/temporary_registry.h"
 
-// A folder of its own in the temporary folder ($TMPDIR or /tmp), removed with
-// everything in it when it goes: for designs that come from standard input,
-// go to standard output, or are drawn from a stream. The folder and every
-// file named through at() are registered, so a terminating signal removes
-// them too.
+// A folder of its own in the system's temporary folder ($TMPDIR or /tmp; the
+// user's temporary folder on Windows), removed with everything in it when it
+// goes: for designs that come from standard input, go to standard output, or
+// are drawn from a stream. The folder and every file named through at() are
+// registered, so a terminating signal removes them too.
 class TemporaryFolder {
 public:
     TemporaryFolder();  // throws CFileException when it cannot be made
@@ -22,7 +21,7 @@ public:
     std::string at(const std::string& name);
 
 private:
-    std::filesystem::path path_;
+    std::string path_;  // UTF-8, as every path inside the program
     TemporaryPath registration_;
     std::vector<TemporaryPath> files_;
 };

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_exception.h"
+
 // "-" names standard input as an INPUT and standard output as the output.
 inline constexpr const char* standardStream = "-";
 
@@ -29,3 +31,9 @@ void spoolInput(int fd, const std::string& name, const std::string& path);
 // against `path` for a failed read, against "-" for a failed write (EPIPE
 // when the reader has gone).
 void copyToStandardOutput(const std::string& path);
+
+// The failure of the C library's last write to a standard stream, against
+// "-": errno on POSIX, the system's error behind the C runtime's on Windows.
+// clearStandardStreamError() forgets an earlier one before the writes.
+void clearStandardStreamError() noexcept;
+CFileException standardStreamError();

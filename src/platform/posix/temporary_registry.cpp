@@ -1,5 +1,7 @@
 #include "platform/temporary_registry.h"
 
+#include <signal.h>
+
 #include <unistd.h>
 #include <climits>
 #include <cstring>
@@ -76,11 +78,16 @@ void removeTemporariesAndEnd(int signal) {
 
 TerminationSignalsHeld::TerminationSignalsHeld() noexcept {
     const sigset_t set = terminationSet();
-    ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    static_assert(sizeof(sigset_t) <= sizeof previous_);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &set, &previous);
+    std::memcpy(previous_, &previous, sizeof previous);
 }
 
 TerminationSignalsHeld::~TerminationSignalsHeld() {
-    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    sigset_t previous;
+    std::memcpy(&previous, previous_, sizeof previous);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 TemporaryPath::TemporaryPath(const std::string& path, Kind kind) noexcept {

@@ -1,4 +1,4 @@
-#include "platform/replacement.h"
+#include "platform/posix/replacement.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

@@ -1,4 +1,4 @@
-#include "cli/standard_streams.h"
+#include "platform/standard_streams.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,4 +123,13 @@ void copyToStandardOutput(const std::string& path) {
         fail(errno, path);
     }
     copyAll(in.get(), STDOUT_FILENO, path, standardStream);
+}
+
+void clearStandardStreamError() noexcept {
+    errno = 0;
+}
+
+CFileException standardStreamError() {
+    const int error = errno;
+    return {causeFromErrno(error, standardStream), error, standardStream};
 }
