@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Checks that no layer includes what it must never include (the table in
 # docs/architecture.md): each folder of src/ may name headers of the folders
-# listed for it and no others, and only the dialog layers may include Qt.
+# listed for it and no others, and only the Qt side of the dialog framework
+# may include Qt.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 declare -A allowed=(
     [platform]="platform"
     [platform/gui]="platform platform/gui"
+    [platform/gui/qt]="platform platform/gui platform/gui/qt"
+    [platform/gui/win32]="platform platform/gui platform/gui/win32"
     [pcbfile]="pcbfile"
     [planes]="planes pcbfile platform"
     [files]="files planes pcbfile platform"
@@ -15,7 +18,7 @@ declare -A allowed=(
     [cli]="cli files planes preview pcbfile platform"
     [ui]="ui files planes pcbfile platform platform/gui"
 )
-qtAllowed=" platform/gui ui "
+qtAllowed=" platform/gui/qt "
 
 status=0
 for layer in "${!allowed[@]}"; do
