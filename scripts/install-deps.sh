@@ -12,6 +12,8 @@ packages=(
     xvfb xauth xdotool imagemagick
     dos2unix time dpkg-dev
     scdoc lintian appstream desktop-file-utils bash-completion
+    # The Windows dialog: its icon drawn from the SVG, and the installer.
+    librsvg2-bin nsis
 )
 
 missing=()

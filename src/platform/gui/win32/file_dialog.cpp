@@ -1,0 +1,55 @@
+#include "platform/gui/file_dialog.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commdlg.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/gui/win32/modal_owner.h"
+#include "platform/gui/win32/wide_string.h"
+
+namespace {
+
+// Room for a long path ("\\?\" and 32767 characters).
+constexpr std::size_t pathRoom = 32768;
+
+}  // namespace
+
+bool CFileDialog::runModal() {
+    // The system reads the list as pairs of strings ended by NULs, with a
+    // second NUL at the end: the bars of ours stand for those NULs.
+    std::wstring filter = toWide(filter_);
+    for (wchar_t& c : filter) {
+        if (c == L'|') {
+            c = L'\0';
+        }
+    }
+    filter.push_back(L'\0');
+    const std::wstring extension = toWide(defaultExtension_);
+    std::wstring chosen(pathRoom, L'\0');
+
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = modalOwnerWindow();
+    request.lpstrFilter = filter.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = chosen.data();
+    request.nMaxFile = static_cast<DWORD>(chosen.size());
+    request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    // Nothing about the choice is kept: not the recent documents, not the
+    // working folder.
+    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                    OFN_DONTADDTORECENT | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
+    if (!GetOpenFileNameW(&request)) {
+        if (const DWORD error = CommDlgExtendedError(); error != 0) {
+            throw std::runtime_error("the file-open dialog failed (error " + std::to_string(error) +
+                                     ")");
+        }
+        return false;  // cancelled
+    }
+    chosen.resize(chosen.find(L'\0'));
+    path_ = toUtf8(chosen);
+    return true;
+}
