@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs the Windows dialog under wine in a virtual X server and works it with
+# the driver program from outside (dialog_driver.cpp).
+#   run_dialog_tests.sh CUPRENA.EXE DRIVER.EXE CUPRENA-CLI.EXE DESIGN SCRATCH
+# SCRATCH is emptied and holds the wine prefix, the designs and the logs.
+set -euo pipefail
+cuprena=$(realpath "$1") driver=$(realpath "$2") cli=$(realpath "$3")
+design=$4 scratch=$5
+
+rm -rf "$scratch"
+mkdir -p "$scratch/designs"
+export WINEPREFIX=$scratch/wine-prefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A display number that other X servers are unlikely to use.
+for _ in $(seq 10); do
+    display=$((100 + RANDOM % 800))
+    [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$scratch/xvfb.log" &
+    pid=$!
+    sleep 0.5
+    if kill -0 "$pid" 2>/dev/null; then
+        pids+=("$pid")
+        export DISPLAY=":$display"
+        break
+    fi
+done
+[ -n "${DISPLAY:-}" ] || { echo "Xvfb did not start" >&2; exit 1; }
+
+wineboot --init >/dev/null 2>&1
+wineserver --wait
+
+cp "$design" "$scratch/designs/demo.pcb"
+cp "$design" "$scratch/designs/cli-input.pcb"
+wine "$cli" -o "$(winepath -w "$scratch/designs/expected.pcb")" \
+    "$(winepath -w "$scratch/designs/cli-input.pcb")"
+cp "$scratch/designs/demo.pcb" "$scratch/designs/original.pcb"
+
+(cd "$scratch/designs" && exec wine "$cuprena") >"$scratch/cuprena.log" 2>&1 &
+app=$!
+pids+=("$app")
+status=0
+wine "$driver" "$(winepath -w "$scratch/designs")" || status=$?
+for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then
+    echo "cuprena.exe did not end" >&2
+    status=1
+fi
+cmp "$scratch/designs/demo.pcb" "$scratch/designs/original.pcb" || {
+    echo "the input changed" >&2
+    status=1
+}
+exit "$status"
