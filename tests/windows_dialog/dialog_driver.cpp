@@ -5,8 +5,10 @@
 //
 //   cuprena_dialog_driver.exe FOLDER
 //
-// FOLDER holds demo.pcb, the design that the dialog opens, and expected.pcb,
-// cuprena-cli's output for it with the first run's settings. Each case of the
+// FOLDER holds demo.pcb, the design that the dialog opens; expected.pcb and
+// expected-second.pcb, cuprena-cli's outputs for it with the first run's
+// settings and with those of the second run below; and bad.pcb, a file with
+// a header of no design. Each case of the
 // table runs in turn on the one dialog; the first failure ends the run with
 // status 1 and says which case and what it saw.
 #include <windows.h>
@@ -21,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/design_files.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/win32/in_memory_template.h"
 #include "ui/help_dialog_template.h"
@@ -143,10 +146,13 @@ void click(HWND dialog, int id) {
     PostMessageW(item(dialog, id), BM_CLICK, 0, 0);
 }
 
-// A key pressed and let go on the control that has the focus.
+// A key pressed and let go on the control that has the focus, or on the
+// dialog when none has.
 void press(HWND dialog, WPARAM key) {
     HWND target = focusOf(dialog);
-    check(target != nullptr, "nothing has the focus");
+    if (target == nullptr) {
+        target = dialog;
+    }
     PostMessageW(target, WM_KEYDOWN, key, 1);
     PostMessageW(target, WM_KEYUP, key, 0xC0000001);
 }
@@ -240,8 +246,8 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void openDesign(HWND dialog, const std::string& path) {
-    click(dialog, planeControl::openPcb);
+// Chooses `path` in the file-open dialog that Open PCB opened.
+void chooseFile(HWND dialog, const std::string& path) {
     HWND chooser = waitFor([] { return findDialog("Open"); }, "file-open dialog");
     // It opens with the focus in its name field, as the user types.
     HWND field = waitFor([&] { return focusOf(chooser); }, "focus in the file-open dialog");
@@ -252,6 +258,32 @@ void openDesign(HWND dialog, const std::string& path) {
     press(chooser, VK_RETURN);
     waitUntil([&] { return !IsWindow(chooser); }, "end of the file-open dialog");
     settle(dialog);
+}
+
+void openDesign(HWND dialog, const std::string& path) {
+    click(dialog, planeControl::openPcb);
+    chooseFile(dialog, path);
+}
+
+// Opens `path` over the design that is open, answering the question with Yes,
+// and returns the message that follows.
+Message openAnotherDesign(HWND dialog, const std::string& path) {
+    click(dialog, planeControl::openPcb);
+    const Message question = answerMessageBox(dialog, IDYES);
+    check(question.text == fileMessages::confirmClose, "question \"" + question.text + "\"");
+    chooseFile(dialog, path);
+    return answerMessageBox(dialog, IDOK);
+}
+
+// True when a program can open the file without sharing: nobody holds it.
+bool isFree(const std::string& path) {
+    HANDLE file =
+        CreateFileW(wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(file);
+    return true;
 }
 
 }  // namespace
@@ -388,12 +420,43 @@ int main(int argc, char** argv) {
              settle(main);
              check(IsWindowEnabled(item(main, run)) != FALSE, "the design was let go");
          }},
+        {"a second Run with other settings writes what cuprena-cli writes",
+         [&] {
+             click(main, buildPower);
+             click(main, powerBottomLayer);
+             setText(item(main, planeControl::groundEnlargement), "12");
+             click(main, run);
+             const std::string expected = fileBytes(folder + "\\expected-second.pcb");
+             waitUntil([&] { return IsWindowEnabled(main) && fileBytes(output) == expected; },
+                       "the second run's output");
+         }},
+        {"a file whose header is no design's is refused and Run disabled",
+         [&] {
+             const Message shown = openAnotherDesign(main, folder + "\\bad.pcb");
+             check(shown.text == fileMessages::notADesign, "text \"" + shown.text + "\"");
+             settle(main);
+             check(!IsWindowEnabled(item(main, run)), "Run is enabled");
+             check(isFree(folder + "\\bad.pcb"), "the refused file is still held");
+         }},
+        {"an input whose output is itself (\"_\" first) is refused with code 11",
+         [&] {
+             click(main, openPcb);
+             chooseFile(main, output);
+             const std::string before = fileBytes(output);
+             click(main, run);
+             const Message shown = answerMessageBox(main, IDOK);
+             check(shown.text == "Error opening file for writing.  Code: 11",
+                   "text \"" + shown.text + "\"");
+             check(fileBytes(output) == before, "the file changed");
+         }},
         {"Escape quits",
          [&] {
              SetForegroundWindow(main);
              press(main, VK_ESCAPE);
              waitUntil([&] { return !IsWindow(main); }, "end of the program");
          }},
+        {"after Quit the designs are free",
+         [&] { waitUntil([&] { return isFree(output) && isFree(input); }, "the designs let go"); }},
     };
     for (const auto& [name, body] : cases) {
         try {

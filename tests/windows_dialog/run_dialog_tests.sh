@@ -42,6 +42,10 @@ cp "$design" "$scratch/designs/demo.pcb"
 cp "$design" "$scratch/designs/cli-input.pcb"
 wine "$cli" -o "$(winepath -w "$scratch/designs/expected.pcb")" \
     "$(winepath -w "$scratch/designs/cli-input.pcb")"
+wine "$cli" --ground 1 --power 6 --ground-enlargement 12 \
+    -o "$(winepath -w "$scratch/designs/expected-second.pcb")" \
+    "$(winepath -w "$scratch/designs/cli-input.pcb")"
+printf 'NOT A DESIGN\r\n' >"$scratch/designs/bad.pcb"
 cp "$scratch/designs/demo.pcb" "$scratch/designs/original.pcb"
 
 (cd "$scratch/designs" && exec wine "$cuprena") >"$scratch/cuprena.log" 2>&1 &
