@@ -4,6 +4,7 @@
 // answers its message boxes and types a path into its file-open dialog.
 //
 //   cuprena_dialog_driver.exe FOLDER
+//   cuprena_dialog_driver.exe --prime
 //
 // FOLDER holds demo.pcb, the design that the dialog opens; expected.pcb and
 // expected-second.pcb, cuprena-cli's outputs for it with the first run's
@@ -12,6 +13,8 @@
 // table runs in turn on the one dialog; the first failure ends the run with
 // status 1 and says which case and what it saw.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commdlg.h>
 
 #include <chrono>
 #include <cstdio>
@@ -288,9 +291,37 @@ bool isFree(const std::string& path) {
 
 }  // namespace
 
+// Makes wine's own one-time entries of a new prefix (its display devices, the
+// shell's settings) by showing a dialog and a file-open dialog that closes at
+// once, so that whatever the prefix gains later is the program's doing.
+int primePrefix() {
+    const std::vector<std::uint16_t> memory = buildDialogTemplate(helpDialogTemplate);
+    HWND twin = CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    DestroyWindow(twin);
+    wchar_t name[MAX_PATH] = L"";
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.lpstrFile = name;
+    request.nMaxFile = MAX_PATH;
+    request.Flags = OFN_EXPLORER | OFN_ENABLEHOOK;
+    request.lpfnHook = [](HWND hook, UINT message, WPARAM, LPARAM) -> UINT_PTR {
+        if (message == WM_INITDIALOG) {
+            PostMessageW(GetParent(hook), WM_COMMAND, IDCANCEL, 0);
+        }
+        return 0;
+    };
+    GetOpenFileNameW(&request);
+    return twin != nullptr ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--prime") {
+        return primePrefix();
+    }
     if (argc != 2) {
-        std::fputs("usage: cuprena_dialog_driver FOLDER\n", stderr);
+        std::fputs("usage: cuprena_dialog_driver FOLDER | --prime\n", stderr);
         return 2;
     }
     const std::string folder = argv[1];

@@ -37,6 +37,9 @@ done
 
 wineboot --init >/dev/null 2>&1
 wineserver --wait
+# One wine session from here to the end: what wine keeps only for a session
+# (its display devices) stays put between the snapshots below.
+wineserver -p
 
 cp "$design" "$scratch/designs/demo.pcb"
 cp "$design" "$scratch/designs/cli-input.pcb"
@@ -47,6 +50,27 @@ wine "$cli" --ground 1 --power 6 --ground-enlargement 12 \
     "$(winepath -w "$scratch/designs/cli-input.pcb")"
 printf 'NOT A DESIGN\r\n' >"$scratch/designs/bad.pcb"
 cp "$scratch/designs/demo.pcb" "$scratch/designs/original.pcb"
+
+# What the prefix holds before the dialog runs: its registry and its files.
+snapshot() {
+    for key in HKEY_CURRENT_USER HKEY_LOCAL_MACHINE; do
+        wine reg export "$key" "$(winepath -w "$scratch/$key-$1.reg")" /y >/dev/null 2>&1
+        # The export is UTF-16. Each line with its key before it, without
+        # what wine keeps for itself: its own settings and the display
+        # devices that each of its desktops registers.
+        iconv -f UTF-16 -t UTF-8 "$scratch/$key-$1.reg" | tr -d '\r' |
+            awk '/^\[/ { key = $0; print key; next } NF { print key "|" $0 }' |
+            grep -v -e '^\[HKEY_CURRENT_USER\\Software\\Wine\\' \
+                -e '^\[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Video\\' \
+                -e '^\[HKEY_LOCAL_MACHINE\\Hardware\\DEVICEMAP\\VIDEO' \
+                >"$scratch/$key-$1.txt" || true
+    done
+    (cd "$WINEPREFIX/drive_c" && find . -type f -newer "$scratch/start" | sort) >"$scratch/files-$1.txt"
+}
+wine "$driver" --prime
+touch "$scratch/start"
+sleep 1
+snapshot before
 
 (cd "$scratch/designs" && exec wine "$cuprena") >"$scratch/cuprena.log" 2>&1 &
 app=$!
@@ -61,6 +85,14 @@ if kill -0 "$app" 2>/dev/null; then
     echo "cuprena.exe did not end" >&2
     status=1
 fi
+snapshot after
+for each in HKEY_CURRENT_USER HKEY_LOCAL_MACHINE files; do
+    if ! diff -u "$scratch/$each-before.txt" "$scratch/$each-after.txt" >"$scratch/$each.diff"; then
+        echo "the dialog left traces in the prefix ($each):" >&2
+        cat "$scratch/$each.diff" >&2
+        status=1
+    fi
+done
 cmp "$scratch/designs/demo.pcb" "$scratch/designs/original.pcb" || {
     echo "the input changed" >&2
     status=1

@@ -15,6 +15,31 @@ namespace {
 // Room for a long path ("\\?\" and 32767 characters).
 constexpr std::size_t pathRoom = 32768;
 
+struct Choice {
+    std::wstring path;
+    bool made = false;
+};
+
+// Once a choice is accepted the dialog notes its folder in the user's
+// registry (the "last visited" list). The hook takes the checked choice just
+// before that, refuses it there so that nothing is noted, and closes the
+// dialog; runModal() then returns the choice.
+UINT_PTR CALLBACK takeChoice(HWND hook, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_NOTIFY) {
+        return 0;
+    }
+    const auto* note = reinterpret_cast<const OFNOTIFYW*>(lParam);
+    if (note->hdr.code != CDN_FILEOK) {
+        return 0;
+    }
+    auto* choice = reinterpret_cast<Choice*>(note->lpOFN->lCustData);
+    choice->path = note->lpOFN->lpstrFile;
+    choice->made = true;
+    SetWindowLongPtrW(hook, DWLP_MSGRESULT, 1);
+    PostMessageW(GetParent(hook), WM_COMMAND, IDCANCEL, 0);
+    return 1;
+}
+
 }  // namespace
 
 bool CFileDialog::runModal() {
@@ -29,6 +54,7 @@ bool CFileDialog::runModal() {
     filter.push_back(L'\0');
     const std::wstring extension = toWide(defaultExtension_);
     std::wstring chosen(pathRoom, L'\0');
+    Choice choice;
 
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
@@ -39,17 +65,18 @@ bool CFileDialog::runModal() {
     request.nMaxFile = static_cast<DWORD>(chosen.size());
     request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     // Nothing about the choice is kept: not the recent documents, not the
-    // working folder.
+    // last folder, not the working folder.
     request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                    OFN_DONTADDTORECENT | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
-    if (!GetOpenFileNameW(&request)) {
+                    OFN_DONTADDTORECENT | OFN_NOCHANGEDIR | OFN_ENABLESIZING | OFN_ENABLEHOOK;
+    request.lpfnHook = &takeChoice;
+    request.lCustData = reinterpret_cast<LPARAM>(&choice);
+    if (!GetOpenFileNameW(&request) && !choice.made) {
         if (const DWORD error = CommDlgExtendedError(); error != 0) {
             throw std::runtime_error("the file-open dialog failed (error " + std::to_string(error) +
                                      ")");
         }
         return false;  // cancelled
     }
-    chosen.resize(chosen.find(L'\0'));
-    path_ = toUtf8(chosen);
+    path_ = toUtf8(choice.made ? choice.path : chosen.substr(0, chosen.find(L'\0')));
     return true;
 }
