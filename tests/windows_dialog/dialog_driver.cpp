@@ -5,6 +5,7 @@
 //
 //   cuprena_dialog_driver.exe FOLDER
 //   cuprena_dialog_driver.exe --prime
+//   cuprena_dialog_driver.exe --open-help
 //
 // FOLDER holds demo.pcb, the design that the dialog opens; expected.pcb and
 // expected-second.pcb, cuprena-cli's outputs for it with the first run's
@@ -320,8 +321,20 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--prime") {
         return primePrefix();
     }
+    if (argc == 2 && std::string(argv[1]) == "--open-help") {
+        // For pictures: Help opened over the main dialog, and left open.
+        try {
+            HWND main = waitFor([] { return findDialog("Cuprena (Version C)"); }, "main dialog");
+            click(main, planeControl::help);
+            waitFor([] { return findDialog("Help"); }, "help dialog");
+            return 0;
+        } catch (const std::exception& error) {
+            std::printf("%s\n", error.what());
+            return 1;
+        }
+    }
     if (argc != 2) {
-        std::fputs("usage: cuprena_dialog_driver FOLDER | --prime\n", stderr);
+        std::fputs("usage: cuprena_dialog_driver FOLDER | --prime | --open-help\n", stderr);
         return 2;
     }
     const std::string folder = argv[1];
