@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that no layer includes what it must never include (the table in
 # docs/architecture.md): each folder of src/ may name headers of the folders
-# listed for it and no others, and only the Qt side of the dialog framework
-# may include Qt.
+# listed for it and no others, only the Qt side of the dialog framework may
+# include Qt, and only the Windows implementations include Windows.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -11,6 +11,8 @@ declare -A allowed=(
     [platform/gui]="platform platform/gui"
     [platform/gui/qt]="platform platform/gui platform/gui/qt"
     [platform/gui/win32]="platform platform/gui platform/gui/win32"
+    [platform/posix]="platform platform/posix"
+    [platform/win32]="platform platform/win32"
     [pcbfile]="pcbfile"
     [planes]="planes pcbfile platform"
     [files]="files planes pcbfile platform"
@@ -19,6 +21,7 @@ declare -A allowed=(
     [ui]="ui files planes pcbfile platform platform/gui"
 )
 qtAllowed=" platform/gui/qt "
+windowsAllowed=" platform/win32 platform/gui/win32 "
 
 status=0
 for layer in "${!allowed[@]}"; do
@@ -37,6 +40,10 @@ for layer in "${!allowed[@]}"; do
         done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
         if [[ $qtAllowed != *" $layer "* ]] && grep -q '^#include <Q' "$file"; then
             echo "check-layers: $file includes Qt" >&2
+            status=1
+        fi
+        if [[ $windowsAllowed != *" $layer "* ]] && grep -qE '^#include <(windows|io)\.h>' "$file"; then
+            echo "check-layers: $file includes Windows" >&2
             status=1
         fi
     done

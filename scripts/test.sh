@@ -4,7 +4,8 @@
 # scalar twins of the vector code, fuzzes the pass briefly, builds and runs
 # everything under the address and undefined-behaviour sanitizers, builds
 # everything with warnings as errors, drives the dialog in a virtual X server,
-# builds and checks the Debian package, and runs the whole test suite last.
+# builds and checks the Debian package, cross-builds the Windows program and
+# runs its tests under wine, and runs the whole test suite last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,5 +33,27 @@ shots=$(mktemp -d)
 rm -rf "$shots"
 
 ./scripts/check-package.sh
+
+# --- Windows -----------------------------------------------------------------
+# cuprena-cli.exe and its tests, cross-built with mingw-w64 and run under wine
+# with no display (every SIMD level the processor has among them); no vector
+# move that needs an aligned stack; its conversions compared byte for byte
+# with the Linux build's (every corpus design under four settings, generated
+# designs); and the zip it ships in.
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+./tests/windows/no_aligned_vector_moves.sh build/windows/src/cli/cuprena-cli.exe \
+    build/windows/tests/engine/cuprena_engine_tests.exe
+./tests/windows/same_as_linux.sh build/ci/src/cli/cuprena-cli \
+    build/windows/src/cli/cuprena-cli.exe build/ci/bench/cuprena-generate-design
+(cd build/windows && cpack >/dev/null)
+version=$(sed -n 's/^project(Cuprena VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=build/windows/cuprena-$version-win64.zip
+for member in cuprena-cli.exe README.md LICENSE; do
+    cmake -E tar tf "$zip" | grep -qx "cuprena-$version-win64/$member" ||
+        { echo "test.sh: $zip lacks $member" >&2; exit 1; }
+done
+# --- end of Windows ------------------------------------------------------------
 
 ctest --preset ci -j "$jobs"

@@ -1,8 +1,10 @@
 #include "cli/cli_options.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <charconv>
-#include <functional>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -56,82 +58,131 @@ std::string setEnlargement(std::string_view option, std::string_view value,
     return {};
 }
 
-struct OptionWithValue {
-    std::string_view name;
-    std::function<std::string(CliOptions&, std::string_view option, std::string_view value)> apply;
+// What getopt_long returns for an option without a short form.
+enum LongOnly : int {
+    groundOption = 256,
+    powerOption,
+    groundEnlargementOption,
+    powerEnlargementOption,
+    groundPadsViasOption,
+    powerPadsViasOption,
+    previewOption,
+    previewWidthOption,
+    checkOption,
+    versionOption,
 };
 
-const OptionWithValue* findOptionWithValue(std::string_view name) {
-    static const OptionWithValue table[] = {
-        {"--output",
-         [](CliOptions& o, std::string_view option, std::string_view value) -> std::string {
-             if (value.empty()) {
-                 return std::string(option) + ": the output file name is empty";
-             }
-             o.outputPath = std::string(value);
-             return {};
-         }},
-        {"--ground",
-         [](CliOptions& o, std::string_view option, std::string_view value) {
-             return setPlane(option, value, o.planes.buildGround, o.planes.groundSource);
-         }},
-        {"--power",
-         [](CliOptions& o, std::string_view option, std::string_view value) {
-             return setPlane(option, value, o.planes.buildPower, o.planes.powerSource);
-         }},
-        {"--ground-enlargement",
-         [](CliOptions& o, std::string_view option, std::string_view value) {
-             return setEnlargement(option, value, o.planes.groundEnlargement);
-         }},
-        {"--power-enlargement",
-         [](CliOptions& o, std::string_view option, std::string_view value) {
-             return setEnlargement(option, value, o.planes.powerEnlargement);
-         }},
-        {"--preview",
-         [](CliOptions& o, std::string_view option, std::string_view value) -> std::string {
-             const auto format = preview::pictureFormatFor(value);
-             if (!format) {
-                 return std::string(option) + ": " + quoted(value) +
-                        " does not end in .png, .svg or .pdf";
-             }
-             o.previewPath = std::string(value);
-             o.previewFormat = *format;
-             return {};
-         }},
-        {"--preview-width",
-         [](CliOptions& o, std::string_view option, std::string_view value) -> std::string {
-             o.previewWidth = wholeNumberIn(value, preview::minWidth, preview::maxWidth);
-             if (!o.previewWidth) {
-                 return std::string(option) + ": " + quoted(value) +
-                        " is not a whole number of pixels from " +
-                        std::to_string(preview::minWidth) + " to " +
-                        std::to_string(preview::maxWidth);
-             }
-             return {};
-         }},
-    };
-    for (const auto& option : table) {
-        if (option.name == name) {
-            return &option;
+constexpr option longOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"output-dir", required_argument, nullptr, 'd'},
+    {"ground", required_argument, nullptr, groundOption},
+    {"power", required_argument, nullptr, powerOption},
+    {"ground-enlargement", required_argument, nullptr, groundEnlargementOption},
+    {"power-enlargement", required_argument, nullptr, powerEnlargementOption},
+    {"ground-pads-vias", no_argument, nullptr, groundPadsViasOption},
+    {"power-pads-vias", no_argument, nullptr, powerPadsViasOption},
+    {"preview", required_argument, nullptr, previewOption},
+    {"preview-width", required_argument, nullptr, previewWidthOption},
+    {"check", no_argument, nullptr, checkOption},
+    {"summary", no_argument, nullptr, 'v'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, versionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "-" first: every INPUT comes back in its place as option 1, so inputs keep
+// their order and options may stand anywhere, whatever POSIXLY_CORRECT says.
+// ":" next: a missing value is told apart from an unknown option.
+constexpr const char* shortOptions = "-:o:d:vqh";
+
+// "--name" of the option getopt_long returned as `value`.
+std::string longName(int value) {
+    for (const option& entry : longOptions) {
+        if (entry.name != nullptr && entry.val == value) {
+            return std::string("--") + entry.name;
         }
     }
-    return nullptr;
+    return {};
 }
 
-// Sets the flag an option without a value names; false when it names none.
-bool setFlag(CliOptions& options, std::string_view name) {
-    if (name == "--ground-pads-vias") {
-        options.planes.groundPadsAndVias = 1;
-    } else if (name == "--power-pads-vias") {
-        options.planes.powerPadsAndVias = 1;
-    } else if (name == "--check") {
-        options.check = true;
-    } else if (name == "--summary") {
-        options.summary = true;
-    } else {
-        return false;
+// Whether the option with this value takes no value at all.
+bool takesNoValue(int value) {
+    for (const option& entry : longOptions) {
+        if (entry.name != nullptr && entry.val == value) {
+            return entry.has_arg == no_argument;
+        }
     }
-    return true;
+    return false;
+}
+
+// The long options that begin with `prefix`, as "--name" each.
+std::vector<std::string> longOptionsStartingWith(std::string_view prefix) {
+    std::vector<std::string> names;
+    for (const option& entry : longOptions) {
+        if (entry.name != nullptr && std::string_view(entry.name).starts_with(prefix)) {
+            names.push_back(std::string("--") + entry.name);
+        }
+    }
+    return names;
+}
+
+// The message for a long option getopt_long did not take: unknown, or the
+// beginning of several.
+std::string unknownOption(std::string_view word) {
+    const std::string_view name = word.substr(0, word.find('='));
+    const std::vector<std::string> candidates = longOptionsStartingWith(name.substr(2));
+    if (candidates.size() < 2) {
+        return "unknown option " + quoted(name);
+    }
+    std::string message = "option " + quoted(name) + " is ambiguous; it could be";
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        message += (i == 0 ? " " : i + 1 == candidates.size() ? " or " : ", ") + candidates[i];
+    }
+    return message;
+}
+
+// Words for getopt_long, which wants argv: the program's name, then the
+// arguments, each in storage of its own.
+class ArgumentVector {
+public:
+    explicit ArgumentVector(const std::vector<std::string>& arguments) {
+        words_.reserve(arguments.size() + 1);
+        words_.push_back(programName);
+        words_.insert(words_.end(), arguments.begin(), arguments.end());
+        for (std::string& word : words_) {
+            pointers_.push_back(word.data());
+        }
+        pointers_.push_back(nullptr);
+    }
+    int count() const { return static_cast<int>(words_.size()); }
+    char** data() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
+// The warnings for settings that the planes left off make useless.
+std::vector<std::string> settingsWithoutEffect(const PlaneOptions& planes, bool groundSettingGiven,
+                                               bool powerEnlargementGiven, bool powerPadsViasGiven,
+                                               bool groundEnlargementGiven) {
+    std::vector<std::string> warnings;
+    const auto add = [&](bool given, const char* option, const char* plane, const char* enable) {
+        if (given) {
+            warnings.push_back(std::string(option) + " has no effect: the " + plane +
+                               " plane is not built (add " + enable + " LAYER)");
+        }
+    };
+    if (planes.buildGround == 0) {
+        add(groundEnlargementGiven, "--ground-enlargement", "ground", "--ground");
+        add(groundSettingGiven, "--ground-pads-vias", "ground", "--ground");
+    }
+    if (planes.buildPower == 0) {
+        add(powerEnlargementGiven, "--power-enlargement", "power", "--power");
+        add(powerPadsViasGiven, "--power-pads-vias", "power", "--power");
+    }
+    return warnings;
 }
 
 }  // namespace
@@ -143,95 +194,165 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         parsed.error = std::move(message);
         return parsed;
     };
-    bool optionsEnded = false;
+    bool groundEnlargementGiven = false;
+    bool groundPadsViasGiven = false;
+    bool powerEnlargementGiven = false;
+    bool powerPadsViasGiven = false;
 
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (!isOption) {
-            if (argument.empty()) {
-                return fail("the input file name is empty");
-            }
-            options.inputPaths.emplace_back(argument);
-            continue;
+    ArgumentVector argv(arguments);
+    optind = 0;  // start afresh, also after an earlier call
+    opterr = 0;  // the messages are ours
+    for (;;) {
+        int longIndex = -1;
+        const int code =
+            getopt_long(argv.count(), argv.data(), shortOptions, longOptions, &longIndex);
+        if (code == -1) {
+            break;
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
+        // The option as the user wrote it, for messages: "-o" or "--output".
+        const std::string shown = longIndex >= 0 ? std::string("--") + longOptions[longIndex].name
+                                                 : std::string("-") + static_cast<char>(code);
+        const std::string_view value = optarg != nullptr ? optarg : "";
+        std::string error;
+        switch (code) {
+            case 1:
+                if (value.empty()) {
+                    return fail("the input file name is empty");
+                }
+                options.inputPaths.emplace_back(value);
+                break;
+            case '?':
+                // optopt is one of ours only for a value given to an option
+                // that takes none ("--check=yes"); it is 0 for a long name
+                // that is unknown or ambiguous, and the letter of an unknown
+                // short option.
+                if (!longName(optopt).empty()) {
+                    return fail(longName(optopt) + " takes no value");
+                }
+                return fail(optopt == 0 ? unknownOption(argv.data()[optind - 1])
+                                        : "unknown option " +
+                                              quoted(std::string("-") + static_cast<char>(optopt)));
+            case ':':
+                // The BSD getopt_long of other systems (mingw-w64's among
+                // them) reports a value given to an option that takes none
+                // ("--check=yes") as a missing one.
+                if (takesNoValue(optopt) &&
+                    std::string_view(argv.data()[optind - 1]).find('=') != std::string_view::npos) {
+                    return fail(longName(optopt) + " takes no value");
+                }
+                return fail((argv.data()[optind - 1][1] == '-'
+                                 ? longName(optopt)
+                                 : std::string("-") + static_cast<char>(optopt)) +
+                            " needs a value");
+            case 'o':
+            case 'd':
+                // "-o=x.pcb" would otherwise write a file named "=x.pcb".
+                if (longIndex < 0 && value.starts_with('=') && optarg != argv.data()[optind - 1]) {
+                    const std::string file(value.substr(1));
+                    const std::string longForm = code == 'o' ? "--output" : "--output-dir";
+                    return fail(shown + " takes its " + (code == 'o' ? "file" : "folder") +
+                                " as the next word or right behind it (" + shown + ' ' + file +
+                                ", " + shown + file + " or " + longForm + '=' + file +
+                                "), not after '='");
+                }
+                if (value.empty()) {
+                    return fail(shown + (code == 'o' ? ": the output file name is empty"
+                                                     : ": the output folder name is empty"));
+                }
+                (code == 'o' ? options.outputPath : options.outputDir) = std::string(value);
+                break;
+            case groundOption:
+                error =
+                    setPlane(shown, value, options.planes.buildGround, options.planes.groundSource);
+                break;
+            case powerOption:
+                error =
+                    setPlane(shown, value, options.planes.buildPower, options.planes.powerSource);
+                break;
+            case groundEnlargementOption:
+                groundEnlargementGiven = true;
+                error = setEnlargement(shown, value, options.planes.groundEnlargement);
+                break;
+            case powerEnlargementOption:
+                powerEnlargementGiven = true;
+                error = setEnlargement(shown, value, options.planes.powerEnlargement);
+                break;
+            case groundPadsViasOption:
+                groundPadsViasGiven = true;
+                options.planes.groundPadsAndVias = 1;
+                break;
+            case powerPadsViasOption:
+                powerPadsViasGiven = true;
+                options.planes.powerPadsAndVias = 1;
+                break;
+            case previewOption:
+                if (const auto format = preview::pictureFormatFor(value)) {
+                    options.previewPath = std::string(value);
+                    options.previewFormat = *format;
+                } else {
+                    error = shown + ": " + quoted(value) + " does not end in .png, .svg or .pdf";
+                }
+                break;
+            case previewWidthOption:
+                options.previewWidth = wholeNumberIn(value, preview::minWidth, preview::maxWidth);
+                if (!options.previewWidth) {
+                    error = shown + ": " + quoted(value) +
+                            " is not a whole number of pixels from " +
+                            std::to_string(preview::minWidth) + " to " +
+                            std::to_string(preview::maxWidth);
+                }
+                break;
+            case checkOption:
+                options.check = true;
+                break;
+            case 'v':
+                options.summary = true;
+                break;
+            case 'q':
+                options.quiet = true;
+                break;
+            case 'h':
+                options.help = true;
+                return parsed;
+            case versionOption:
+                options.version = true;
+                return parsed;
+            default:
+                return fail("unknown option " + quoted(shown));
         }
-        if (argument == "-h" || argument == "--help") {
-            options.help = true;
-            return parsed;
-        }
-        if (argument == "--version") {
-            options.version = true;
-            return parsed;
-        }
-        if (argument == "-v") {
-            options.summary = true;
-            continue;
-        }
-
-        // Split "-oFILE", "--name=value" and "--name value" into name and value;
-        // messages name the option as it was written.
-        std::string_view name = argument;
-        std::string_view shownName = argument;
-        std::optional<std::string_view> value;
-        if (argument.starts_with("--")) {
-            if (const auto equals = argument.find('='); equals != std::string_view::npos) {
-                name = shownName = argument.substr(0, equals);
-                value = argument.substr(equals + 1);
-            }
-        } else if (argument.starts_with("-o")) {
-            name = "--output";
-            shownName = "-o";
-            // "-o=x.pcb" would otherwise write a file named "=x.pcb".
-            if (argument.starts_with("-o=")) {
-                return fail("-o takes its file as the next word or right behind it (-o " +
-                            std::string(argument.substr(3)) + ", -o" +
-                            std::string(argument.substr(3)) +
-                            " or --output=" + std::string(argument.substr(3)) + "), not after '='");
-            }
-            if (argument.size() > 2) {
-                value = argument.substr(2);
-            }
-        } else {
-            return fail("unknown option " + quoted(argument));
-        }
-
-        if (setFlag(options, name)) {
-            if (value) {
-                return fail(std::string(name) + " takes no value");
-            }
-            continue;
-        }
-        const OptionWithValue* option = findOptionWithValue(name);
-        if (!option) {
-            return fail("unknown option " + quoted(name));
-        }
-        if (!value) {
-            if (i + 1 == arguments.size()) {
-                return fail(std::string(shownName) + " needs a value");
-            }
-            value = arguments[++i];
-        }
-        if (std::string error = option->apply(options, shownName, *value); !error.empty()) {
+        if (!error.empty()) {
             return fail(std::move(error));
         }
     }
+    // Behind "--" every word is an input.
+    for (int i = optind; i < argv.count(); ++i) {
+        const std::string_view input = argv.data()[i];
+        if (input.empty()) {
+            return fail("the input file name is empty");
+        }
+        options.inputPaths.emplace_back(input);
+    }
+
     const auto& inputs = options.inputPaths;
+    const bool fromStandardInput = std::find(inputs.begin(), inputs.end(), "-") != inputs.end();
     if (inputs.empty()) {
         return fail("no input design given");
     }
     if (std::count(inputs.begin(), inputs.end(), "-") > 1) {
         return fail("standard input ('-') can be read only once");
     }
+    if (options.outputPath && options.outputDir) {
+        return fail("-o names the output and -d its folder: give one of them");
+    }
     if (inputs.size() > 1 && options.outputPath) {
         return fail("-o names one output, but " + std::to_string(inputs.size()) +
-                    " inputs were given; without -o each is written beside itself");
+                    " inputs were given; use -d DIR to write each into DIR");
     }
-    if (options.check && (options.outputPath || options.previewPath)) {
-        return fail("--check writes nothing: it takes no -o or --preview");
+    if (options.outputDir && fromStandardInput) {
+        return fail("-d: standard input ('-') has no name to give its output; use -o FILE");
+    }
+    if (options.check && (options.outputPath || options.outputDir || options.previewPath)) {
+        return fail("--check writes nothing: it takes no -o, -d or --preview");
     }
     if (inputs.size() > 1 && options.previewPath) {
         return fail("--preview draws one design, but " + std::to_string(inputs.size()) +
@@ -245,5 +366,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             "--preview-width sets the width of a PNG; SVG and PDF pictures are drawn "
             "at the board's true size");
     }
+    parsed.warnings =
+        settingsWithoutEffect(options.planes, groundPadsViasGiven, powerEnlargementGiven,
+                              powerPadsViasGiven, groundEnlargementGiven);
     return parsed;
 }

@@ -3,20 +3,24 @@
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
 
+#include "cli/design_warnings.h"
+#include "cli/output_plan.h"
 #include "cli/preview_module.h"
-#include "cli/standard_streams.h"
-#include "cli/temporary_folder.h"
 #include "files/conversion.h"
 #include "files/design_files.h"
 #include "planes/build_planes.h"
 #include "platform/file_exception.h"
+#include "platform/file_identity.h"
+#include "platform/standard_streams.h"
 #include "platform/stdio_file.h"
+#include "platform/temporary_folder.h"
 
 namespace {
 
@@ -24,14 +28,19 @@ void report(std::ostream& messages, const std::string& path, const std::string& 
     messages << programName << ": " << path << ": " << message << '\n';
 }
 
-// Whether two paths name one regular file: the same words, or the same file
-// on disk under two names.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return a == b || (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-                      S_ISREG(first.st_mode) && first.st_dev == second.st_dev &&
-                      first.st_ino == second.st_ino);
+// The files layer's message for a design file that could not be opened, with
+// what the dialog leaves out: the system's words, or why the file is held.
+std::string openFailureText(const DesignFileResult& result, bool outputIsInput = false) {
+    std::string text = result.message;
+    if (result.cause == CFileException::sharingViolation) {
+        text += outputIsInput ? " (the output would be the input itself)"
+                              : " (the file is in use by another program)";
+    } else if (result.osError != 0) {
+        text += std::string(" (") + std::strerror(result.osError) + ")";
+    } else if (result.cause == CFileException::invalidFile) {
+        text += " (not a regular file)";
+    }
+    return text;
 }
 
 preview::PlaneSource planeSource(std::int32_t build, std::int32_t source, std::int32_t enlargement,
@@ -129,14 +138,14 @@ void reportSummary(std::ostream& messages, const std::string& input, const Plane
 }
 
 // A design that ends before its ENDPCB line converts into what the reading
-// rules give, which is less than the file holds: the user must hear of it.
-// Returns whether it did end early.
-bool reportEarlyEnd(std::ostream& messages, const std::string& input, const DesignEnd& end) {
+// rules give, which is less than the file holds: the user must hear of it,
+// however many damaged records were not shown before. Returns whether it did
+// end early.
+bool reportEarlyEnd(DesignWarnings& warnings, const DesignEnd& end) {
     if (!end.early()) {
         return false;
     }
-    report(messages, input + ":" + std::to_string(end.lineNumber),
-           "warning: " + describeDesignEnd(end));
+    warnings.warnAlways(end.lineNumber, describeDesignEnd(end));
     return true;
 }
 
@@ -144,25 +153,24 @@ bool reportEarlyEnd(std::ostream& messages, const std::string& input, const Desi
 // records and what each plane would get. Writes nothing.
 int checkDesign(const CliOptions& options, const std::string& inputArgument,
                 const std::string& inputPath, std::ostream& messages) {
-    DesignFileResult input = openInputDesign(inputPath);
+    DesignFileResult input = openInputDesign(inputPath, InputSharing::readers);
     if (!input) {
-        report(messages, inputArgument, input.message);
+        report(messages, inputArgument, openFailureText(input));
         return exitFileError;
     }
     DesignFileResult sink = openOutputDesign("/dev/null", OutputKind::anyFile);
     if (!sink) {
-        report(messages, "/dev/null", sink.message);
+        report(messages, "/dev/null", openFailureText(sink));
         return exitFileError;
     }
-    std::int64_t damaged = 0;
+    DesignWarnings warnings(messages, inputArgument, options.quiet);
     PassSummary summary;
     const ConversionResult result = convertDesign(
         *input.file, sink.file, options.planes,
-        [&](const DamagedRecord& record) {
-            ++damaged;
-            report(messages, inputArgument, "warning: " + describeDamage(record));
-        },
+        [&](const DamagedRecord& record) { warnings.warn(record.lineNumber, damageText(record)); },
         &summary);
+    warnings.finish();
+    const std::int64_t damaged = warnings.count();
     if (result.outcome == ConversionResult::Outcome::inputChanged) {
         report(messages, inputArgument, "The input file has changed while it was read.");
         return exitFileError;
@@ -171,7 +179,7 @@ int checkDesign(const CliOptions& options, const std::string& inputArgument,
         report(messages, result.failedFile, "Error during the check: " + result.failure);
         return exitFileError;
     }
-    const bool endedEarly = reportEarlyEnd(messages, inputArgument, result.designEnd);
+    const bool endedEarly = reportEarlyEnd(warnings, result.designEnd);
     reportSummary(messages, inputArgument, options.planes, summary, "would be inserted");
     std::string verdict =
         damaged == 0
@@ -189,22 +197,29 @@ int checkDesign(const CliOptions& options, const std::string& inputArgument,
 
 int runConversion(const CliOptions& options, const std::string& inputArgument,
                   std::ostream& messages) {
-    // "-" stands for a standard stream: the design is spooled from standard
-    // input into a file, and written to standard output only once it is whole.
-    const bool fromStandardInput = inputArgument == standardStream;
-    const bool toStandardOutput =
-        options.outputPath ? *options.outputPath == standardStream : fromStandardInput;
+    // A stream ("-", /dev/stdin, /dev/fd/N) is spooled into a file, and a
+    // design for standard output is written there only once it is whole.
+    const std::optional<int> stream = inputStream(inputArgument);
+    const bool fromStandardInput = stream.has_value();
+    const bool toStandardOutput = options.outputPath ? *options.outputPath == standardStream
+                                                     : fromStandardInput && !options.outputDir;
     std::optional<TemporaryFolder> scratch;
     std::string inputPath = inputArgument;
-    std::string outputPath =
-        options.outputPath.value_or(fromStandardInput ? "" : outputPathFor(inputArgument));
+    std::string outputPath = outputPathOf(options, inputArgument);
+    if (toStandardOutput && !options.check &&
+        (fromStandardInput ? standardOutputIs(*stream) : standardOutputIs(inputArgument))) {
+        // Appending the design to itself would change the input.
+        report(messages, standardStream,
+               messageWithCode(fileMessages::cannotOpenOutput, CFileException::sharingViolation));
+        return exitFileError;
+    }
     try {
         if (fromStandardInput || toStandardOutput) {
             scratch.emplace();
         }
         if (fromStandardInput) {
             inputPath = scratch->at("input.pcb");
-            spoolStandardInput(inputPath);
+            spoolInput(*stream, inputArgument, inputPath);
         }
     } catch (const CFileException& e) {
         report(messages, e.fileName(), "Error reading standard input: " + e.causeText());
@@ -238,24 +253,32 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
             return exitUsageError;
         }
     }
-    DesignFileResult input = openInputDesign(inputPath);
+    DesignFileResult input = openInputDesign(inputPath, InputSharing::readers);
     if (!input) {
-        report(messages, inputArgument, input.message);
+        report(messages, inputArgument, openFailureText(input));
+        return exitFileError;
+    }
+    // Beside a file of the system the "_" rule would name a device or a
+    // process's own file.
+    if (!options.outputPath && !fromStandardInput && !mayHoldOutputBeside(outputPath)) {
+        report(messages, outputPath,
+               messageWithCode(fileMessages::cannotOpenOutput, CFileException::invalidFile));
         return exitFileError;
     }
     DesignFileResult output = openOutputDesign(outputPath, OutputKind::anyFile);
     if (!output) {
-        report(messages, shown(outputPath), output.message);
+        report(messages, shown(outputPath),
+               openFailureText(output, sameFile(inputPath, outputPath)));
         return exitFileError;
     }
     const bool outputIsFile = output.file->replacesWhole();
     PassSummary summary;
+    DesignWarnings warnings(messages, inputArgument, options.quiet);
     const ConversionResult result = convertDesign(
         *input.file, output.file, options.planes,
-        [&](const DamagedRecord& record) {
-            report(messages, inputArgument, "warning: " + describeDamage(record));
-        },
+        [&](const DamagedRecord& record) { warnings.warn(record.lineNumber, damageText(record)); },
         options.summary ? &summary : nullptr);
+    warnings.finish();
     const std::string fate = toStandardOutput ? "Nothing was written to standard output."
                                               : outputFateText(outputPath, result);
     switch (result.outcome) {
@@ -270,7 +293,7 @@ int runConversion(const CliOptions& options, const std::string& inputArgument,
                    "Error during the run: " + result.failure + "  " + fate);
             return exitFileError;
     }
-    const bool endedEarly = reportEarlyEnd(messages, inputArgument, result.designEnd);
+    const bool endedEarly = reportEarlyEnd(warnings, result.designEnd);
     if (options.summary) {
         reportSummary(messages, inputArgument, options.planes, summary, "inserted");
         if (endedEarly) {
@@ -305,10 +328,57 @@ int moreSerious(int a, int b) {
     return of(a) >= of(b) ? a : b;
 }
 
+namespace {
+
+// The -d folder must be there before anything is converted into it.
+bool outputFolderUsable(const std::string& folder, std::ostream& messages) {
+    struct stat info {};
+    const bool found = ::stat(folder.c_str(), &info) == 0;
+    if (found && S_ISDIR(info.st_mode)) {
+        return true;
+    }
+    const int error = found ? ENOTDIR : errno;
+    std::string problem;
+    if (error == ENOENT) {
+        problem = "does not exist";
+    } else if (error == ENOTDIR) {
+        problem = "is not a folder";
+    } else {
+        problem = std::string("cannot be used (") + std::strerror(error) + ")";
+    }
+    report(messages, folder, "the output folder (-d) " + problem + "; nothing was converted");
+    return false;
+}
+
+}  // namespace
+
 int runConversions(const CliOptions& options, std::ostream& messages) {
+    if (options.outputDir && !outputFolderUsable(*options.outputDir, messages)) {
+        return exitFileError;
+    }
+    const std::vector<std::string>& inputs = options.inputPaths;
+    // One input has nothing to meet; it keeps the dialog's own refusals.
+    const std::vector<PlannedInput> plan =
+        inputs.size() > 1 ? planOutputs(options) : std::vector<PlannedInput>(inputs.size());
     int status = exitDone;
-    for (const std::string& input : options.inputPaths) {
-        status = moreSerious(status, runConversion(options, input, messages));
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        switch (plan[i].action) {
+            case PlannedInput::Action::convert:
+                status = moreSerious(status, runConversion(options, inputs[i], messages));
+                break;
+            case PlannedInput::Action::skip:
+                if (!options.quiet) {
+                    report(messages, inputs[i],
+                           "note: skipped, as it is the output of " + plan[i].otherInput);
+                }
+                break;
+            case PlannedInput::Action::refuse:
+                report(messages, inputs[i],
+                       "not converted: its output " + outputPathOf(options, inputs[i]) +
+                           " is the output of " + plan[i].otherInput + " already");
+                status = moreSerious(status, exitFileError);
+                break;
+        }
     }
     return status;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/temporary_registry.h"
 #include "preview/module_interface.h"
 
 namespace previewModule {
@@ -90,6 +91,9 @@ Drawing draw(const std::string& designPath, const preview::PreviewRequest& reque
     in.designName = request.designName.c_str();
     in.ground = modulePlane(request.ground);
     in.power = modulePlane(request.power);
+    const TemporaryRegistryHost registry = temporaryRegistryHost();
+    in.registerTemporary = registry.add;
+    in.forgetTemporary = registry.remove;
     PreviewModuleOutcome out{};
     const int status = entry(&in, &out);
     Drawing drawing;

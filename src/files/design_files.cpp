@@ -11,9 +11,10 @@ namespace {
 // The first line is read into a buffer of this size: at most 79 characters.
 constexpr std::size_t headerBufferSize = 80;
 
-DesignFileResult failure(CFileException::Cause cause, std::string message) {
+DesignFileResult failure(CFileException::Cause cause, std::string message, int osError = 0) {
     DesignFileResult result;
     result.cause = cause;
+    result.osError = osError;
     result.message = std::move(message);
     return result;
 }
@@ -29,18 +30,21 @@ std::string messageWithCode(const char* message, CFileException::Cause cause) {
     return text;
 }
 
-DesignFileResult openInputDesign(const std::string& path) {
+DesignFileResult openInputDesign(const std::string& path, InputSharing sharing) {
     auto file = std::make_unique<CStdioFile>();
     char line[headerBufferSize];
     std::size_t length = 0;
     try {
-        file->open(path, CStdioFile::Mode::read);
+        file->open(path, CStdioFile::Mode::read,
+                   sharing == InputSharing::readers ? CStdioFile::Sharing::readers
+                                                    : CStdioFile::Sharing::exclusive);
         length = file->readPiece(line, headerBufferSize);
     } catch (const CFileException& e) {
         // A file whose first line cannot be read is as good as one that cannot
         // be opened: it is let go at once and reported the same way.
         file.reset();
-        return failure(e.cause(), messageWithCode(fileMessages::cannotOpenInput, e.cause()));
+        return failure(e.cause(), messageWithCode(fileMessages::cannotOpenInput, e.cause()),
+                       e.osError());
     }
     if (!pcbfile::isHeaderLine(std::string_view(line, length))) {
         file.reset();
@@ -57,7 +61,8 @@ DesignFileResult openOutputDesign(const std::string& path, OutputKind kind) {
         file->open(path, kind == OutputKind::regularFile ? CStdioFile::Mode::write
                                                          : CStdioFile::Mode::writeStream);
     } catch (const CFileException& e) {
-        return failure(e.cause(), messageWithCode(fileMessages::cannotOpenOutput, e.cause()));
+        return failure(e.cause(), messageWithCode(fileMessages::cannotOpenOutput, e.cause()),
+                       e.osError());
     }
     DesignFileResult result;
     result.file = std::move(file);

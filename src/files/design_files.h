@@ -6,7 +6,6 @@
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
 
-
 // The texts of the file messages, word for word. The two with "%d" take the
 // cause code (see messageWithCode).
 namespace fileMessages {
@@ -28,14 +27,24 @@ struct DesignFileResult {
     std::unique_ptr<CStdioFile> file;
     CFileException::Cause cause = CFileException::none;  // why opening failed
     std::string message;                                 // empty on success
+    // The system's error number behind `cause`, if there is one.
+    int osError = 0;
     explicit operator bool() const { return file != nullptr; }
 };
 
-// Opens the input for reading without sharing (a regular file only, and
-// never waiting: anything else is refused with cause 6) and checks that its first line
-// (at most 79 characters) is "PCB FILE 4" or "PCB FILE 5". The accepted file
-// stays open, positioned after that line.
-DesignFileResult openInputDesign(const std::string& path);
+// How an input is held while it is open.
+enum class InputSharing {
+    exclusive,  // against every other open: the dialog, which keeps its design open
+    readers,    // against writers only: runs of the command line may read it together
+};
+
+// Opens the input for reading (a regular file only, and never waiting:
+// anything else is refused with cause 6), held as `sharing` says: a file held
+// in a way that conflicts is refused with cause 11. Checks that its first
+// line (at most 79 characters) is "PCB FILE 4" or "PCB FILE 5". The accepted
+// file stays open, positioned after that line.
+DesignFileResult openInputDesign(const std::string& path,
+                                 InputSharing sharing = InputSharing::exclusive);
 
 // The input path with the first character of its file name (after the last
 // "/") replaced by "_"; a character of several UTF-8 bytes is replaced whole.

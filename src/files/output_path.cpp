@@ -1,6 +1,7 @@
 #include <string>
 
 #include "files/design_files.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ std::size_t characterLength(const std::string& text, std::size_t at) {
 }  // namespace
 
 std::string outputPathFor(const std::string& inputPath) {
-    const auto slash = inputPath.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t nameStart = fileNameStart(inputPath);
     std::string output = inputPath;
     if (nameStart == output.size()) {
         // No file name at all: "_" becomes one, so the output never names the input.

@@ -753,8 +753,11 @@ std::string describeDesignEnd(const DesignEnd& end) {
 }
 
 std::string describeDamage(const DamagedRecord& record) {
-    std::string text = "line " + std::to_string(record.lineNumber) + ": " +
-                       pcbfile::recordName(record.family, record.kind) + " record: ";
+    return "line " + std::to_string(record.lineNumber) + ": " + damageText(record);
+}
+
+std::string damageText(const DamagedRecord& record) {
+    std::string text = std::string(pcbfile::recordName(record.family, record.kind)) + " record: ";
     if (record.reason == DamageReason::missingFields) {
         text += "its data line has too few integers";
     } else {

@@ -46,6 +46,10 @@ struct PassSummary {
 // "line 12: free track record: its data line has too few integers"
 std::string describeDamage(const DamagedRecord& record);
 
+// The same without the line: "free track record: its data line has too few
+// integers"
+std::string damageText(const DamagedRecord& record);
+
 // Where the pass stopped. A whole design stops at its ENDPCB line; any other
 // end leaves the rest of the file uncopied, or shows that there was no rest.
 enum class DesignEndKind {

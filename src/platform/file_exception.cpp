@@ -1,22 +1,6 @@
 #include "platform/file_exception.h"
 
-#include <sys/stat.h>
-#include <cerrno>
-#include <cstring>
-
-namespace {
-
-bool parentFolderExists(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return true;  // relative to the working folder, which exists
-    }
-    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-    struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
+#include "platform/system_error.h"
 
 CFileException::CFileException(Cause cause, int osError, std::string fileName)
     : cause_(cause), osError_(osError), fileName_(std::move(fileName)) {
@@ -27,7 +11,7 @@ std::string CFileException::causeText() const {
     std::string text = causeDescription(cause_);
     if (osError_ != 0) {
         text += " (";
-        text += std::strerror(osError_);
+        text += systemErrorText(osError_);
         text += ")";
     }
     return text + ".  Code: " + std::to_string(cause_) + ".";
@@ -67,50 +51,5 @@ const char* causeDescription(CFileException::Cause cause) noexcept {
             return "end of file";
         default:
             return "unknown error";
-    }
-}
-
-CFileException::Cause causeFromErrno(int error, const std::string& path) {
-    switch (error) {
-        case 0:
-            return CFileException::none;
-        case ENOENT:
-            return parentFolderExists(path) ? CFileException::fileNotFound
-                                            : CFileException::badPath;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-            return CFileException::badPath;
-        case EMFILE:
-        case ENFILE:
-            return CFileException::tooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case EEXIST:
-            return CFileException::accessDenied;
-        case EBADF:
-            return CFileException::invalidFile;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return CFileException::diskFull;
-        case EIO:
-        case ENXIO:
-        case ENODEV:
-            return CFileException::hardIO;
-        case ESPIPE:
-        case EOVERFLOW:
-            return CFileException::badSeek;
-        case EWOULDBLOCK:
-        case ETXTBSY:
-        case EBUSY:
-            return CFileException::sharingViolation;
-        case ENOLCK:
-        case EDEADLK:
-            return CFileException::lockViolation;
-        default:
-            return CFileException::genericException;
     }
 }

@@ -1,14 +1,11 @@
+// The text files' buffering and line-end translation, the same on every
+// system; opening, reading and seeking are the system's (system_file.h).
 #include "platform/stdio_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/file_exception.h"
-#include "platform/replacement.h"
+#include "platform/system_file.h"
 
 namespace {
 
@@ -16,13 +13,6 @@ constexpr char ctrlZ = '\x1a';
 
 [[noreturn]] void raise(CFileException::Cause cause, int error, const std::string& path) {
     throw CFileException(cause, error, path);
-}
-
-[[noreturn]] void raiseOpen(int fd, int error, const std::string& path) {
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    raise(causeFromErrno(error, path), error, path);
 }
 
 }  // namespace
@@ -33,12 +23,13 @@ CStdioFile::~CStdioFile() {
     abandon();
 }
 
-void CStdioFile::open(const std::string& path, Mode mode) {
+void CStdioFile::open(const std::string& path, Mode mode, Sharing sharing) {
     abandon();
     if (mode == Mode::read) {
-        openForReading(path);
+        openForReading(path, sharing);
     } else {
-        openForWriting(path, mode);
+        output_.open(path,
+                     mode == Mode::write ? SaveFile::Kind::regularFile : SaveFile::Kind::anyFile);
     }
     mode_ = mode;
     path_ = path;
@@ -52,110 +43,21 @@ void CStdioFile::open(const std::string& path, Mode mode) {
     resetBuffers();
 }
 
-void CStdioFile::openForReading(const std::string& path) {
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        raiseOpen(-1, errno, path);
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        raiseOpen(fd, errno, path);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        raiseOpen(fd, EISDIR, path);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        // A pipe or a device cannot be read again from its start.
-        ::close(fd);
-        raise(CFileException::invalidFile, 0, path);
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        raiseOpen(fd, errno, path);
-    }
-    fd_ = fd;
-    identity_ = identityOf(info);
-}
-
-void CStdioFile::openForWriting(const std::string& path, Mode mode) {
-    const std::string target = followLinks(path);
-    int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-    if (mode == Mode::write) {
-        // Only regular files are written here: look before opening, since
-        // opening a FIFO for writing waits for a reader.
-        struct stat info {};
-        if (::stat(target.c_str(), &info) != 0) {
-            if (errno != ENOENT) {
-                raiseOpen(-1, errno, path);
-            }
-        } else if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-            raise(CFileException::invalidFile, 0, path);
-        }
-        flags |= O_NONBLOCK;
-    }
-    // The existing file is opened, not created or emptied: its permissions
-    // and its lock are checked as for any writer, and a file that someone else
-    // holds (the input, under another name) is refused here and never touched.
-    const int held = ::open(target.c_str(), flags);
-    if (held < 0 && errno != ENOENT) {
-        raiseOpen(-1, errno, path);
-    }
-    mode_t permissions = 0;
-    if (held >= 0) {
-        struct stat info {};
-        if (::fstat(held, &info) != 0) {
-            raiseOpen(held, errno, path);
-        }
-        if (!S_ISREG(info.st_mode)) {
-            if (mode == Mode::write) {
-                ::close(held);
-                raise(CFileException::invalidFile, 0, path);
-            }
-            fd_ = held;  // a stream: written as it goes
-            return;
-        }
-        if (::flock(held, LOCK_EX | LOCK_NB) != 0) {
-            raiseOpen(held, errno, path);
-        }
-        permissions = info.st_mode & 07777;
-    }
-    std::string temporary;
-    int fd = -1;
-    try {
-        fd = createTemporaryBeside(target, path, temporary);
-    } catch (const CFileException&) {
-        if (held >= 0) {
-            ::close(held);
-        }
-        throw;
-    }
-    if (held >= 0 && ::fchmod(fd, permissions) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        raiseOpen(held, error, path);
-    }
-    fd_ = fd;
-    replaceFd_ = held;
-    targetPath_ = target;
-    temporaryPath_ = temporary;
-}
-
 void CStdioFile::resetBuffers() {
     pos_ = end_ = buffer_.get();
     pendingCr_ = false;
     inputEnded_ = false;
     endedAtCtrlZ_ = false;
     outPos_ = outEnd_ = nullptr;
-    if (fd_ >= 0 && mode_ != Mode::read) {
+    if (output_.isOpen() && mode_ != Mode::read) {
         outPos_ = buffer_.get();
         outEnd_ = outPos_ + blockSize_;
     }
 }
 
 void CStdioFile::readBlock() {
-    if (fd_ < 0 || mode_ != Mode::read) {
-        raise(CFileException::invalidFile, EBADF, path_);
+    if (!fd_ || mode_ != Mode::read) {
+        raise(CFileException::invalidFile, badDescriptorError, path_);
     }
     // What the window still holds moves to the front; the block follows it.
     char* const base = buffer_.get();
@@ -171,18 +73,11 @@ void CStdioFile::readBlock() {
             carried = 1;
             pendingCr_ = false;
         }
-        ssize_t got;
-        do {
-            got = ::read(fd_, start + carried, blockSize_);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) {
-            const int error = errno;
-            raise(causeFromErrno(error, path_), error, path_);
-        }
+        const std::size_t got = readSome(fd_.get(), start + carried, blockSize_, path_);
         char* e = start + carried + got;
         if (got == 0) {
             inputEnded_ = true;
-        } else if (void* z = std::memchr(start + carried, ctrlZ, static_cast<std::size_t>(got))) {
+        } else if (void* z = std::memchr(start + carried, ctrlZ, got)) {
             e = static_cast<char*>(z);
             inputEnded_ = true;
             endedAtCtrlZ_ = true;
@@ -241,55 +136,38 @@ void CStdioFile::writeTextSlow(std::string_view text) {
 }
 
 void CStdioFile::flush() {
-    if (fd_ < 0 || mode_ == Mode::read) {
-        raise(CFileException::invalidFile, EBADF, path_);
+    if (!output_.isOpen() || mode_ == Mode::read) {
+        raise(CFileException::invalidFile, badDescriptorError, path_);
     }
-    const char* p = buffer_.get();
-    const char* const e = outPos_;
-    outPos_ = buffer_.get();  // what fails to go out now is lost, not retried
-    while (p < e) {
-        const ssize_t put = ::write(fd_, p, static_cast<std::size_t>(e - p));
-        if (put < 0) {
-            const int error = errno;
-            if (error == EINTR) {
-                continue;
-            }
-            raise(causeFromErrno(error, path_), error, path_);
-        }
-        p += put;
-    }
+    char* const start = buffer_.get();
+    const auto size = static_cast<std::size_t>(outPos_ - start);
+    outPos_ = start;  // what fails to go out now is lost, not retried
+    output_.write(start, size);
 }
 
 void CStdioFile::rewind() {
-    if (fd_ < 0) {
-        raise(CFileException::invalidFile, EBADF, path_);
+    if (!isOpen()) {
+        raise(CFileException::invalidFile, badDescriptorError, path_);
     }
     if (mode_ != Mode::read) {
         flush();
-    }
-    if (::lseek(fd_, 0, SEEK_SET) < 0) {
-        const int error = errno;
-        raise(causeFromErrno(error, path_), error, path_);
+        output_.rewind();
+    } else {
+        seekToStart(fd_.get(), path_);
     }
     resetBuffers();
 }
 
 void CStdioFile::close() {
-    if (fd_ < 0) {
+    if (!isOpen()) {
         return;
     }
     try {
         if (mode_ != Mode::read) {
             flush();
-        }
-        if (!temporaryPath_.empty()) {
-            finishReplacement();
-        }
-        const int fd = fd_;
-        fd_ = -1;
-        if (fd >= 0 && ::close(fd) != 0) {
-            const int error = errno;
-            raise(causeFromErrno(error, path_), error, path_);
+            output_.commit();
+        } else {
+            closeChecked(fd_.release(), path_);
         }
     } catch (const CFileException&) {
         abandon();
@@ -298,26 +176,9 @@ void CStdioFile::close() {
     resetBuffers();
 }
 
-// The temporary file holds the whole new version: make it durable, then put
-// it in place in one step, so the path names either the old file or the new.
-void CStdioFile::finishReplacement() {
-    if (const int error = putInPlace(fd_, temporaryPath_, targetPath_); error != 0) {
-        raise(causeFromErrno(error, path_), error, path_);
-    }
-    // The old file was only held for its lock; nothing was written through it.
-    if (replaceFd_ >= 0) {
-        ::close(replaceFd_);
-        replaceFd_ = -1;
-    }
-}
-
 void CStdioFile::abandon() noexcept {
-    dropTemporary(fd_, temporaryPath_);
-    if (replaceFd_ >= 0) {
-        ::close(replaceFd_);
-        replaceFd_ = -1;
-    }
-    targetPath_.clear();
+    output_.cancel();
+    fd_.reset();
     if (buffer_) {
         resetBuffers();
     }

@@ -8,18 +8,21 @@
 
 #include "platform/file_identity.h"
 #include "platform/line_feeds.h"
+#include "platform/save_file.h"
+#include "platform/unique_fd.h"
 
-// A buffered design file in text mode, held without sharing.
+// A buffered design file in text mode, held without sharing (a file read may
+// be shared with other readers).
 //
 // On disk a line ends with CR LF; in memory with LF. Reading turns CR LF into
 // LF, keeps a CR that no LF follows, and ends the input at the first byte 0x1A.
 // Writing turns every LF into CR LF. The file is read and written in large
 // blocks; pieces and texts are served from the block buffers.
 //
-// A file opened for writing is never changed in place: what is written goes
-// to a temporary file beside it, which close() puts in its place whole. Until
-// then, and for good when the writing fails or is abandoned, the path keeps
-// what it held.
+// A file opened for writing is never changed in place: it is written through
+// a SaveFile, into a temporary file beside it, which close() puts in its place
+// whole. Until then, and for good when the writing fails or is abandoned, the
+// path keeps what it held.
 //
 // Every failure throws CFileException with the cause of the system's error
 // and the error number itself.
@@ -31,6 +34,13 @@ public:
         // As write, but a device, FIFO or socket is written directly, as it
         // goes: for outputs such as /dev/null or a pipe.
         writeStream,
+    };
+
+    // How a file read is held: against every other open through this class,
+    // or against writers only, so that any number of readers may share it.
+    enum class Sharing {
+        exclusive,
+        readers,
     };
 
 #ifdef CUPRENA_TEXT_BLOCK_SIZE
@@ -49,10 +59,12 @@ public:
     // Reading opens an existing regular file at its start; opening never
     // waits (a FIFO is refused with cause 6, a folder with cause 5). Writing
     // opens and locks an existing file without changing it, then starts the
-    // temporary file beside it. Another open of a held file fails with cause 11.
-    void open(const std::string& path, Mode mode);
+    // temporary file beside it. Another open of a held file fails with cause 11,
+    // except a reading one of a file that readers share. `sharing` is for reading
+    // only: a file written is always held exclusively.
+    void open(const std::string& path, Mode mode, Sharing sharing = Sharing::exclusive);
     bool isOpen() const noexcept {
-        return fd_ >= 0;
+        return static_cast<bool>(fd_) || output_.isOpen();
     }
     const std::string& path() const noexcept {
         return path_;
@@ -64,7 +76,7 @@ public:
     // Writing: whether close() replaces the file whole (a regular file), as
     // opposed to a stream written as it goes.
     bool replacesWhole() const noexcept {
-        return replaceFd_ >= 0 || !temporaryPath_.empty();
+        return output_.replacesWhole();
     }
 
     // The size of the blocks read and written: blockSize unless another, at
@@ -163,25 +175,18 @@ public:
     void abandon() noexcept;
 
 private:
-    void openForReading(const std::string& path);
-    void openForWriting(const std::string& path, Mode mode);
-    void finishReplacement();
+    void openForReading(const std::string& path, Sharing sharing);
     std::size_t readPieceSlow(char* buffer, std::size_t want);
     void readBlock();
     void writeTextSlow(std::string_view text);
     void flush();
     void resetBuffers();
 
-    int fd_ = -1;
+    UniqueFd fd_;      // reading
+    SaveFile output_;  // writing
     Mode mode_ = Mode::read;
     std::string path_;
     FileIdentity identity_;
-    // Writing a regular file: the existing file, held locked until it is
-    // replaced (-1 for a new one), the file that the path finally names, and
-    // the temporary file that fd_ writes.
-    int replaceFd_ = -1;
-    std::string targetPath_;
-    std::string temporaryPath_;
     std::size_t blockSize_ = blockSize;
     std::unique_ptr<char[]> buffer_;
     std::size_t bufferBlockSize_ = 0;  // the block size buffer_ was made for

@@ -6,6 +6,7 @@
 
 #include "platform/file_exception.h"
 #include "platform/stdio_file.h"
+#include "platform/temporary_registry.h"
 #include "preview/module_interface.h"
 #include "preview/preview.h"
 
@@ -59,6 +60,9 @@ extern "C" __attribute__((visibility("default"))) int cuprenaDrawPreview(
     if (request->interface != previewModuleInterface) {
         setMessage(*outcome, "the preview module was built for another cuprena-cli");
         return outcome->status = previewInterfaceMismatch;
+    }
+    if (request->registerTemporary && request->forgetTemporary) {
+        forwardTemporariesTo({request->registerTemporary, request->forgetTemporary});
     }
     try {
         outcome->status = draw(*request, *outcome);

@@ -10,7 +10,7 @@ extern "C" {
 
 // Raised whenever a structure below changes; a module built for another
 // value refuses the request.
-inline constexpr int previewModuleInterface = 1;
+inline constexpr int previewModuleInterface = 2;
 inline constexpr const char* previewModuleEntryName = "cuprenaDrawPreview";
 
 struct PreviewModulePlane {
@@ -30,6 +30,10 @@ struct PreviewModuleRequest {
     const char* designName;   // shown at the top
     PreviewModulePlane ground;
     PreviewModulePlane power;
+    // The program's registry of temporary files, which its signal handler
+    // empties: the picture's temporary file goes there.
+    int (*registerTemporary)(const char* path, int isFolder) noexcept;
+    void (*forgetTemporary)(int slot) noexcept;
 };
 
 enum PreviewModuleStatus : int {

@@ -3,32 +3,26 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/save_file.h"
+
 namespace preview {
 
-// A picture being written. A regular file (or a new one) is written into a
-// temporary file beside it, which commit() syncs and renames over the path
-// whole; until then, and for good if anything fails, the path keeps what it
-// held. A device or FIFO that the path names is written directly. Every
-// failure throws CFileException against the picture's path.
+// A picture being written, as a design is: through a SaveFile, so an existing
+// picture is opened for writing and locked first (a read-only one is refused
+// with cause 5), a regular file is replaced whole by commit(), and a device or
+// FIFO is written as a stream (a FIFO once its reader is there). Every
+// failure throws CFileException against the picture's path; a picture not
+// committed leaves the path as it was.
 class PictureFile {
 public:
     explicit PictureFile(const std::string& path);
-    ~PictureFile();  // abandons a picture not committed
-    PictureFile(const PictureFile&) = delete;
-    PictureFile& operator=(const PictureFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
     void write(const unsigned char* data, std::size_t size);
     void commit();
 
 private:
-    void fail(int error);
-    void abandon() noexcept;
-
-    std::string path_;
-    std::string targetPath_;     // the file the path names, its links followed
-    std::string temporaryPath_;  // empty for a device or FIFO
-    int fd_ = -1;
+    SaveFile file_;
 };
 
 }  // namespace preview

@@ -145,9 +145,8 @@ TEST(Check, ReportsWithoutWritingAndExitsThreeOnDamage) {
                              cliFileError("clean.pcb", "no damaged records"));
     EXPECT_EQ(damaged.status, 3);
     EXPECT_EQ(damaged.err,
-              cliFileError("damaged.pcb",
-                           "warning: line 2: free track record: its data line has too few "
-                           "integers") +
+              "cuprena-cli: damaged.pcb:2: warning: free track record: its data line has too "
+              "few integers\n" +
                   cliFileError("damaged.pcb",
                                "ground plane (layer 9): 1 tracks, 0 arcs, 0 via "
                                "discs and 0 pad outlines would be inserted") +

@@ -113,6 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"--", "--ground"}, firstRunOptions(), {"--ground"}, ""},
         Accepted{{"-"}, firstRunOptions(), {"-"}, ""},
         Accepted{{"-o", "-", "-"}, firstRunOptions(), {"-"}, "-"},
+        // getopt_long's conventions: an unambiguous beginning of a long name,
+        // bundled short options, options behind the inputs.
+        Accepted{{"--ground-e", "20", "--power-p", "a.pcb"},
+                 defaultsWith([](PlaneOptions& o) {
+                     o.groundEnlargement = 20;
+                     o.powerPadsAndVias = 1;
+                 }),
+                 {"a.pcb"},
+                 ""},
+        Accepted{{"-vqo", "out.pcb", "a.pcb"}, firstRunOptions(), {"a.pcb"}, "out.pcb"},
+        Accepted{{"-vqoout.pcb", "a.pcb"}, firstRunOptions(), {"a.pcb"}, "out.pcb"},
+        Accepted{{"-o", "=x.pcb", "a.pcb"}, firstRunOptions(), {"a.pcb"}, "=x.pcb"},
+        Accepted{{"a.pcb", "--", "-v", "--ground=2"},
+                 firstRunOptions(),
+                 {"a.pcb", "-v", "--ground=2"},
+                 ""},
         // Several inputs, each converted beside itself.
         Accepted{{"a.pcb", "--power=3", "b.pcb", "-"},
                  defaultsWith([](PlaneOptions& o) {
@@ -122,11 +138,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a.pcb", "b.pcb", "-"},
                  ""}));
 
+TEST(CommandLine, FlagsAndTheOutputFolderAreSetHoweverTheyAreWritten) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-vqd", "out", "a.pcb", "b.pcb"},
+          std::vector<std::string>{"a.pcb", "-qvdout", "b.pcb"},
+          std::vector<std::string>{"--summ", "a.pcb", "--qu", "--output-d=out", "b.pcb"}}) {
+        const ParsedCommandLine parsed = parseCommandLine(arguments);
+
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_TRUE(parsed.options.summary);
+        EXPECT_TRUE(parsed.options.quiet);
+        EXPECT_EQ(parsed.options.outputDir.value_or(""), "out");
+        EXPECT_EQ(parsed.options.inputPaths, (std::vector<std::string>{"a.pcb", "b.pcb"}));
+    }
+    const ParsedCommandLine plain = parseCommandLine({"a.pcb"});
+    EXPECT_FALSE(plain.options.quiet);
+    EXPECT_FALSE(plain.options.outputDir);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
     EXPECT_TRUE(parseCommandLine({"--help", "--bogus"}).options.help);
     EXPECT_TRUE(parseCommandLine({"-h"}).options.help);
     EXPECT_TRUE(parseCommandLine({"--version", "a", "b"}).options.version);
     EXPECT_TRUE(parseCommandLine({"--help"}).ok());
+    EXPECT_TRUE(parseCommandLine({"-vh", "--bogus"}).options.help);
+    EXPECT_TRUE(parseCommandLine({"--vers"}).options.version);
 }
 
 }  // namespace

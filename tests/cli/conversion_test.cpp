@@ -76,12 +76,12 @@ TEST(Conversion, DamagedRecordsAreWarnedAboutWithTheirLineAndTheRunSucceeds) {
     const CliRun run = runCli({"--ground-pads-vias", input});
 
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, cliFileError(input,
-                                    "warning: line 2: free track record: its data line has too few "
-                                    "integers") +
-                           cliFileError(input,
-                                        "warning: line 4: component track record: its data line is "
-                                        "too long, holds a NUL or is missing"));
+    EXPECT_EQ(run.err, "cuprena-cli: " + input +
+                           ":2: warning: free track record: its data line has too few integers\n"
+                           "cuprena-cli: " +
+                           input +
+                           ":4: warning: component track record: its data line is too long, "
+                           "holds a NUL or is missing\n");
     EXPECT_NE(bytesOf(folder.at("_n.pcb")).find("FA\r\n10 20 12 15 25 9\r\n"), std::string::npos)
         << "the records behind the damaged ones still get their copies";
 }
@@ -105,7 +105,10 @@ TEST(HeldInput, OutputThatIsTheInputIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
-        expectFileError(runCli(c.arguments), cliFileError(c.output, writingMessage(11)));
+        expectFileError(runCli(c.arguments),
+                        cliFileError(c.output, withReason(writingMessage(11),
+                                                          "the output would be the input "
+                                                          "itself")));
         EXPECT_EQ(bytesOf(input), smallDesign);
     }
 }
@@ -116,7 +119,9 @@ TEST(HeldInput, InputHeldByAnotherOpenIsASharingViolation) {
     const DesignFileResult holder = openInputDesign(input);
     ASSERT_TRUE(holder);
 
-    expectFileError(runCli({input}), cliFileError(input, readingMessage(11)));
+    expectFileError(runCli({input}),
+                    cliFileError(input, withReason(readingMessage(11),
+                                                   "the file is in use by another program")));
     EXPECT_FALSE(fs::exists(folder.at("_n.pcb")));
 }
 
@@ -127,7 +132,9 @@ TEST(HeldInput, OutputHeldByAnotherOpenIsASharingViolation) {
     const DesignFileResult holder = openOutputDesign(output);
     ASSERT_TRUE(holder);
 
-    expectFileError(runCli({input}), cliFileError(output, writingMessage(11)));
+    expectFileError(runCli({input}),
+                    cliFileError(output, withReason(writingMessage(11),
+                                                    "the file is in use by another program")));
     EXPECT_EQ(bytesOf(output), "old\r\n");
 }
 
@@ -142,15 +149,21 @@ TEST(FailedOpen, EachCauseIsReportedWithTheFileAndNoOutputIsMade) {
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {{folder.at("missing.pcb")}, cliFileError(folder.at("missing.pcb"), readingMessage(2))},
-        {{folder.at("gone/in.pcb")}, cliFileError(folder.at("gone/in.pcb"), readingMessage(3))},
-        {{folder.at("folder.pcb")}, cliFileError(folder.at("folder.pcb"), readingMessage(5))},
+        {{folder.at("missing.pcb")},
+         cliFileError(folder.at("missing.pcb"),
+                      withReason(readingMessage(2), "No such file or directory"))},
+        {{folder.at("gone/in.pcb")},
+         cliFileError(folder.at("gone/in.pcb"),
+                      withReason(readingMessage(3), "No such file or directory"))},
+        {{folder.at("folder.pcb")},
+         cliFileError(folder.at("folder.pcb"), withReason(readingMessage(5), "Is a directory"))},
         {{notADesign}, cliFileError(notADesign, "Input file is not an Easytrax or Autotrax file.")},
         {{empty}, cliFileError(empty, "Input file is not an Easytrax or Autotrax file.")},
         {{"-o", folder.at("folder.pcb"), input},
-         cliFileError(folder.at("folder.pcb"), writingMessage(5))},
+         cliFileError(folder.at("folder.pcb"), withReason(writingMessage(5), "Is a directory"))},
         {{"-o", folder.at("gone/out.pcb"), input},
-         cliFileError(folder.at("gone/out.pcb"), writingMessage(3))},
+         cliFileError(folder.at("gone/out.pcb"),
+                      withReason(writingMessage(3), "No such file or directory"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -170,7 +183,9 @@ TEST(FailedOpen, ReadErrorOnTheFirstLineIsReportedLikeAFailedOpen) {
         GTEST_SKIP() << "/proc/self/mem does not fail on reading here";
     }
 
-    expectFileError(runCli({"/proc/self/mem"}), cliFileError("/proc/self/mem", readingMessage(10)));
+    expectFileError(
+        runCli({"/proc/self/mem"}),
+        cliFileError("/proc/self/mem", withReason(readingMessage(10), "Input/output error")));
 }
 
 // A pipe cannot be read twice from its start: it is refused before anything
@@ -181,20 +196,16 @@ TEST(FailedOpen, APipeOrDeviceAsInputIsRefusedAndTheOutputKept) {
     const std::string fifo = folder.at("f.pcb");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
-    // Standard input is /dev/null here: a device, like a pipe not a file.
-    expectFileError(runCli({"-o", good, "/dev/stdin"}),
-                    cliFileError("/dev/stdin", readingMessage(6)));
-    expectFileError(runCli({"-o", good, fifo}), cliFileError(fifo, readingMessage(6)));
-    expectFileError(runCli({fifo}), cliFileError(fifo, readingMessage(6)));
-
-    // A real pipe, as from "cat design | cuprena-cli -o good.pcb /dev/stdin".
-    const CliRun piped = runProgram(
-        "/bin/sh", {"-c", "cat \"$1\" | \"$2\" -o \"$3\" /dev/stdin", "sh", good, cliPath(), good});
-    EXPECT_EQ(piped.status, 1);
-    EXPECT_EQ(piped.err, cliFileError("/dev/stdin", readingMessage(6)));
+    expectFileError(runCli({"-o", good, fifo}),
+                    cliFileError(fifo, withReason(readingMessage(6), "not a regular file")));
+    expectFileError(runCli({fifo}),
+                    cliFileError(fifo, withReason(readingMessage(6), "not a regular file")));
+    expectFileError(
+        runCli({"-o", good, "/dev/zero"}),
+        cliFileError("/dev/zero", withReason(readingMessage(6), "not a regular file")));
 
     EXPECT_EQ(bytesOf(good), smallDesign);
-    EXPECT_FALSE(fs::exists("/dev/_tdin"));
+    EXPECT_FALSE(fs::exists("/dev/_ero"));
     EXPECT_FALSE(fs::exists(folder.at("_.pcb")));
 }
 

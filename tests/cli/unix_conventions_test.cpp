@@ -78,9 +78,10 @@ TEST(SeveralInputs, EachIsConvertedBesideItselfAndAFailureDoesNotStopTheOthers) 
         runCli({"alpha.pcb", "missing.pcb", "notes.pcb", "gamma.pcb"}, folder.path().string());
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              cliFileError("missing.pcb", readingMessage(2)) +
-                  cliFileError("notes.pcb", "Input file is not an Easytrax or Autotrax file."));
+    EXPECT_EQ(
+        run.err,
+        cliFileError("missing.pcb", withReason(readingMessage(2), "No such file or directory")) +
+            cliFileError("notes.pcb", "Input file is not an Easytrax or Autotrax file."));
     EXPECT_EQ(bytesOf(folder.at("_lpha.pcb")), converted);
     EXPECT_EQ(bytesOf(folder.at("_amma.pcb")), converted);
     EXPECT_FALSE(fs::exists(folder.at("_otes.pcb")));

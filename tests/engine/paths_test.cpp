@@ -49,7 +49,10 @@ Outcome runPass(const std::string& inputPath, const std::string& outputPath,
 }
 
 std::string generated(std::uint64_t size, std::uint64_t seed, bool crlf) {
-    std::FILE* file = std::tmpfile();
+    // A file of our own rather than tmpfile(), whose names other C runtimes
+    // share between processes that run at once.
+    const ScratchFolder folder;
+    std::FILE* file = std::fopen(folder.at("generated.pcb").c_str(), "w+b");
     if (!file || generateDesign(file, {.size = size, .seed = seed, .crlf = crlf}) < 0) {
         throw std::runtime_error("cannot generate a design");
     }

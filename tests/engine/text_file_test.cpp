@@ -463,7 +463,7 @@ TEST(Failures, CausesOfSystemErrors) {
     const std::pair<int, int> table[] = {
         {0, 0},      {EMFILE, 4},  {ENFILE, 4},   {EACCES, 5},       {EPERM, 5},
         {EROFS, 5},  {EEXIST, 5},  {EBADF, 6},    {ENOSPC, 13},      {EDQUOT, 13},
-        {EIO, 10},   {ENXIO, 10},  {ESPIPE, 9},   {EAGAIN, 11},      {ETXTBSY, 11},
+        {EIO, 10},   {ENXIO, 1},   {ESPIPE, 9},   {EAGAIN, 11},      {ETXTBSY, 11},
         {EBUSY, 11}, {ENOLCK, 12}, {EDEADLK, 12}, {ENAMETOOLONG, 3}, {ELOOP, 3},
         {EINVAL, 1}, {ENOMEM, 1},  {EFBIG, 13},
     };

@@ -136,9 +136,16 @@ std::vector<std::string> acceptedMessages(const Conversion& setup, const FaultLo
     const std::string input = folder + "/PRJ.PCB";
     const std::string output = folder + "/_RJ.PCB";
     const std::string leftAlone = "The output file " + output + " was left as it was.\n";
+    // The command line gives the system's words with the code, or for a held
+    // file who holds it.
+    const std::string reason = cause == CFileException::sharingViolation
+                                   ? std::string(" (the file is in use by another program)")
+                                   : std::string(" (") + std::strerror(log.error) + ")";
     accepted = {
-        "cuprena-cli: " + input + ": Error opening file for reading.  Code: " + code + "\n",
-        "cuprena-cli: " + output + ": Error opening file for writing.  Code: " + code + "\n",
+        "cuprena-cli: " + input + ": Error opening file for reading.  Code: " + code + reason +
+            "\n",
+        "cuprena-cli: " + output + ": Error opening file for writing.  Code: " + code + reason +
+            "\n",
         "cuprena-cli: " + input + ": Error during the run: " + during + "  " + leftAlone,
         "cuprena-cli: " + output + ": Error during the run: " + during + "  " + leftAlone,
     };

@@ -114,18 +114,36 @@ TEST(InputDesign, FailuresToOpenGiveTheirCause) {
     }
 }
 
-TEST(InputDesign, HeldByAnotherOpenIsASharingViolation) {
-    ScratchFolder folder;
-    const std::string path = folder.write("in.pcb", smallDesign);
-    const DesignFileResult first = openInputDesign(path);
-    ASSERT_TRUE(first);
+// Readers of the command line share a design; the dialog's hold shares it
+// with nobody.
+TEST(InputDesign, HeldByAnotherOpenIsASharingViolationUnlessBothAreReaders) {
+    const struct {
+        InputSharing first;
+        InputSharing second;
+        int cause;
+    } cases[] = {
+        {InputSharing::exclusive, InputSharing::exclusive, 11},
+        {InputSharing::exclusive, InputSharing::readers, 11},
+        {InputSharing::readers, InputSharing::exclusive, 11},
+        {InputSharing::readers, InputSharing::readers, 0},
+    };
+    for (const auto& [firstSharing, secondSharing, cause] : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(firstSharing) << " then "
+                                        << static_cast<int>(secondSharing));
+        ScratchFolder folder;
+        const std::string path = folder.write("in.pcb", smallDesign);
+        const DesignFileResult first = openInputDesign(path, firstSharing);
+        ASSERT_TRUE(first);
 
-    const DesignFileResult second = openInputDesign(path);
+        const DesignFileResult second = openInputDesign(path, secondSharing);
 
-    EXPECT_FALSE(second);
-    EXPECT_EQ(second.cause, 11);
-    EXPECT_EQ(second.message, readingMessage(11));
-    EXPECT_TRUE(first.file->isOpen()) << "the first holder keeps the file";
+        EXPECT_EQ(second.cause, cause);
+        EXPECT_EQ(static_cast<bool>(second), cause == 0);
+        if (cause != 0) {
+            EXPECT_EQ(second.message, readingMessage(cause));
+        }
+        EXPECT_TRUE(first.file->isOpen()) << "the first holder keeps the file";
+    }
 }
 
 // Reading the memory of this process from address 0 fails with EIO after the
@@ -151,18 +169,21 @@ TEST(OutputDesign, ThatIsTheHeldInputIsRefusedAndTheInputKept) {
     fs::create_hard_link(input, folder.path() / "hard.pcb");
     fs::create_symlink(input, folder.path() / "soft.pcb");
     fs::create_symlink("_put.pcb", folder.path() / "relative.pcb");
-    const DesignFileResult held = openInputDesign(input);
-    ASSERT_TRUE(held);
     ASSERT_EQ(outputPathFor(input), input);
 
-    for (const std::string& output :
-         {input, folder.at("hard.pcb"), folder.at("soft.pcb"), folder.at("relative.pcb")}) {
-        SCOPED_TRACE(output);
-        const DesignFileResult result = openOutputDesign(output);
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.cause, 11);
-        EXPECT_EQ(result.message, writingMessage(11));
-        EXPECT_EQ(bytesOf(input), smallDesign);
+    // A shared hold keeps writers out as an exclusive one does.
+    for (const auto sharing : {InputSharing::exclusive, InputSharing::readers}) {
+        const DesignFileResult held = openInputDesign(input, sharing);
+        ASSERT_TRUE(held);
+        for (const std::string& output :
+             {input, folder.at("hard.pcb"), folder.at("soft.pcb"), folder.at("relative.pcb")}) {
+            SCOPED_TRACE(output);
+            const DesignFileResult result = openOutputDesign(output);
+            EXPECT_FALSE(result);
+            EXPECT_EQ(result.cause, 11);
+            EXPECT_EQ(result.message, writingMessage(11));
+            EXPECT_EQ(bytesOf(input), smallDesign);
+        }
     }
 }
 

@@ -16,3 +16,9 @@ inline std::string writingMessage(int cause) {
 inline std::string cliFileError(const std::string& path, const std::string& message) {
     return "cuprena-cli: " + path + ": " + message + "\n";
 }
+
+// cuprena-cli adds to an open error what the dialog leaves out: the system's
+// words, or why the file is held ("Code: 2 (No such file or directory)").
+inline std::string withReason(const std::string& message, const std::string& reason) {
+    return message + " (" + reason + ")";
+}

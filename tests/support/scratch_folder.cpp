@@ -1,19 +1,8 @@
 #include "support/scratch_folder.h"
 
-#include <sys/resource.h>
-#include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cuprena-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a scratch folder from " + pattern);
-    }
-    path_ = pattern;
-}
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
@@ -53,20 +42,4 @@ std::string crlf(std::string_view text) {
         out += c;
     }
     return out;
-}
-
-FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    oldLimit_ = limit.rlim_cur;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = oldLimit_;
-    setrlimit(RLIMIT_FSIZE, &limit);
 }

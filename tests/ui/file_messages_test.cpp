@@ -103,8 +103,10 @@ void FileMessagesTest::inputHeldElsewhere() {
     TestFolder folder;
     const QString held = folder.write(QStringLiteral("held.pcb"), goodDesign);
     const QString good = folder.write(QStringLiteral("good.pcb"), goodDesign);
+    // Held as a run of cuprena-cli holds its input: shared among readers,
+    // which the dialog's exclusive hold is not.
     CStdioFile holder;
-    holder.open(held.toStdString(), CStdioFile::Mode::read);
+    holder.open(held.toStdString(), CStdioFile::Mode::read, CStdioFile::Sharing::readers);
 
     ModalDriver driver;
     CPlaneDlg dialog;

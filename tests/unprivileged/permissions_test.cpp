@@ -45,7 +45,7 @@ TEST_F(Permissions, UnreadableInputIsAccessDeniedAndNoOutputIsMade) {
     const CliRun run = runCli({input});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, cliFileError(input, readingMessage(5)));
+    EXPECT_EQ(run.err, cliFileError(input, withReason(readingMessage(5), "Permission denied")));
     EXPECT_FALSE(fs::exists(folder.at("_oard.pcb")));
 }
 
@@ -59,9 +59,27 @@ TEST_F(Permissions, ReadOnlyOutputIsAccessDeniedAndKept) {
     const CliRun run = runCli({input});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, cliFileError(output, writingMessage(5)));
+    EXPECT_EQ(run.err, cliFileError(output, withReason(writingMessage(5), "Permission denied")));
     EXPECT_EQ(bytesOf(output), "old\r\n");
     EXPECT_EQ(entryCount(folder.path()), 2u);
+}
+
+// A picture is an output like the design: one the user may not write is
+// refused, though the folder would let a new file take its place.
+TEST_F(Permissions, ReadOnlyPictureIsAccessDeniedAndKept) {
+    ScratchFolder folder;
+    const std::string input = folder.write("board.pcb", smallDesign);
+    const std::string picture = folder.write("planes.png", "old picture");
+    fs::permissions(picture, fs::perms::owner_read | fs::perms::group_read);
+
+    const CliRun run = runCli({"--preview", picture, input});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, cliFileError(picture,
+                                    "Error writing the preview: access denied (Permission "
+                                    "denied).  Code: 5."));
+    EXPECT_EQ(bytesOf(picture), "old picture");
+    EXPECT_EQ(entryCount(folder.path()), 3u);  // the input, its output and the picture
 }
 
 // The new design is written beside the output before it takes its place: a
@@ -79,9 +97,11 @@ TEST_F(Permissions, ReadOnlyFolderIsAccessDeniedAndItsFilesKept) {
 
     fs::permissions(folder.path() / "boards", fs::perms::owner_all);
     EXPECT_EQ(fresh.status, 1);
-    EXPECT_EQ(fresh.err, cliFileError(folder.at("boards/_oard.pcb"), writingMessage(5)));
+    EXPECT_EQ(fresh.err, cliFileError(folder.at("boards/_oard.pcb"),
+                                      withReason(writingMessage(5), "Permission denied")));
     EXPECT_EQ(over.status, 1);
-    EXPECT_EQ(over.err, cliFileError(otherOutput, writingMessage(5)));
+    EXPECT_EQ(over.err,
+              cliFileError(otherOutput, withReason(writingMessage(5), "Permission denied")));
     EXPECT_EQ(bytesOf(otherOutput), "old\r\n");
     EXPECT_EQ(entryCount(folder.path() / "boards"), 3u);
 }
@@ -101,9 +121,11 @@ TEST_F(Permissions, ReadOnlyFileSystemIsAccessDenied) {
     const CliRun from = runCli({"-o", folder.at("out.pcb"), existing});
 
     EXPECT_EQ(over.status, 1);
-    EXPECT_EQ(over.err, cliFileError(existing, writingMessage(5)));
+    EXPECT_EQ(over.err,
+              cliFileError(existing, withReason(writingMessage(5), "Read-only file system")));
     EXPECT_EQ(fresh.status, 1);
-    EXPECT_EQ(fresh.err, cliFileError(readOnly + "/new.pcb", writingMessage(5)));
+    EXPECT_EQ(fresh.err, cliFileError(readOnly + "/new.pcb",
+                                      withReason(writingMessage(5), "Read-only file system")));
     EXPECT_EQ(from.status, 0) << from.err;
     EXPECT_EQ(bytesOf(folder.at("out.pcb")), "PCB FILE 4\r\nENDPCB\r\n");
 }

@@ -3,6 +3,8 @@
 #include <sys/types.h>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 // Helpers for writing a new version of a file beside it and putting it in
 // place whole with one rename.
 
@@ -23,8 +25,8 @@ int createTemporaryBeside(const std::string& target, const std::string& reported
 // courtesy). `fd` is closed whatever happens; `temporaryPath` is emptied once
 // the file is in place. Returns 0, or the errno of the step that failed, in
 // which case the temporary file is still there for dropTemporary.
-int putInPlace(int& fd, std::string& temporaryPath, const std::string& target) noexcept;
+int putInPlace(UniqueFd& fd, std::string& temporaryPath, const std::string& target) noexcept;
 
 // Lets go of an unfinished temporary file: closes `fd`, if open, and removes
 // the file, if any, so that the path it was meant for keeps what it held.
-void dropTemporary(int& fd, std::string& temporaryPath) noexcept;
+void dropTemporary(UniqueFd& fd, std::string& temporaryPath) noexcept;

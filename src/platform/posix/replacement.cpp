@@ -1,4 +1,4 @@
-#include "platform/replacement.h"
+#include "platform/posix/replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,13 +64,11 @@ std::string followLinks(const std::string& path) {
     throw CFileException(CFileException::badPath, ELOOP, path);
 }
 
-int putInPlace(int& fd, std::string& temporaryPath, const std::string& target) noexcept {
-    if (::fsync(fd) != 0) {
+int putInPlace(UniqueFd& fd, std::string& temporaryPath, const std::string& target) noexcept {
+    if (::fsync(fd.get()) != 0) {
         return errno;
     }
-    const int file = fd;
-    fd = -1;
-    if (::close(file) != 0) {
+    if (::close(fd.release()) != 0) {
         return errno;
     }
     if (::rename(temporaryPath.c_str(), target.c_str()) != 0) {
@@ -80,20 +78,16 @@ int putInPlace(int& fd, std::string& temporaryPath, const std::string& target) n
     // The rename itself reaches the disk with the folder; the new file is in
     // place already, so this is a courtesy whose failure changes nothing.
     const std::string folder = folderOf(target);
-    const int folderFd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    const UniqueFd folderFd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd) {
+        ::fsync(folderFd.get());
     }
     return 0;
 }
 
-void dropTemporary(int& fd, std::string& temporaryPath) noexcept {
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
-    }
+void dropTemporary(UniqueFd& fd, std::string& temporaryPath) noexcept {
+    fd.reset();
     if (!temporaryPath.empty()) {
         ::unlink(temporaryPath.c_str());
         temporaryPath.clear();

@@ -1,0 +1,126 @@
+#include "platform/standard_streams.h"
+
+#include <io.h>
+#include <stdlib.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/file_identity.h"
+#include "platform/win32/native_file.h"
+#include "platform/win32/system_path.h"
+#include "platform/win32/windows_error.h"
+
+namespace {
+
+constexpr DWORD chunkSize = DWORD{1} << 18;
+
+// Everything from one handle into another; `from` and `to` name them in a
+// failure. The handles are the system's own, under the C runtime: nothing
+// is translated on the way.
+void copyAll(HANDLE in, HANDLE out, const std::string& from, const std::string& to) {
+    const auto buffer = std::make_unique_for_overwrite<char[]>(chunkSize);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(in, buffer.get(), chunkSize, &got, nullptr)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_BROKEN_PIPE) {
+                return;  // the writer of the pipe is done
+            }
+            raiseWindowsError(error, from);
+        }
+        if (got == 0) {
+            return;
+        }
+        for (DWORD done = 0; done < got;) {
+            DWORD put = 0;
+            if (!WriteFile(out, buffer.get() + done, got - done, &put, nullptr)) {
+                raiseWindowsError(GetLastError(), to);
+            }
+            done += put;
+        }
+    }
+}
+
+// Whether standard output is a file on a disk that `file` is too.
+bool standardOutputMatches(HANDLE file) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == INVALID_HANDLE_VALUE || out == nullptr || GetFileType(out) != FILE_TYPE_DISK ||
+        GetFileType(file) != FILE_TYPE_DISK) {
+        return false;
+    }
+    const FileIdentity a = identityOfHandle(out);
+    const FileIdentity b = identityOfHandle(file);
+    return a.device == b.device && a.inode == b.inode;
+}
+
+}  // namespace
+
+std::optional<int> inputStream(const std::string& argument) {
+    if (argument == standardStream) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+bool mayHoldOutputBeside(const std::string& outputPath) {
+    return !namesDevice(systemPath(outputPath));
+}
+
+bool standardOutputIs(int fd) {
+    return standardOutputMatches(handleOf(fd));
+}
+
+bool standardOutputIs(const std::string& path) {
+    const HANDLE file = CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool same = standardOutputMatches(file);
+    CloseHandle(file);
+    return same;
+}
+
+void spoolInput(int fd, const std::string& name, const std::string& path) {
+    const HANDLE out = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        raiseWindowsError(GetLastError(), path);
+    }
+    try {
+        copyAll(handleOf(fd), out, name, path);
+    } catch (...) {
+        CloseHandle(out);
+        throw;
+    }
+    if (!CloseHandle(out)) {
+        raiseWindowsError(GetLastError(), path);
+    }
+}
+
+void copyToStandardOutput(const std::string& path) {
+    const HANDLE in = CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (in == INVALID_HANDLE_VALUE) {
+        raiseWindowsError(GetLastError(), path);
+    }
+    try {
+        copyAll(in, GetStdHandle(STD_OUTPUT_HANDLE), path, standardStream);
+    } catch (...) {
+        CloseHandle(in);
+        throw;
+    }
+    CloseHandle(in);
+}
+
+void clearStandardStreamError() noexcept {
+    _doserrno = 0;
+    SetLastError(0);
+}
+
+CFileException standardStreamError() {
+    const auto error = static_cast<unsigned long>(_doserrno);
+    return {causeFromWindowsError(error), static_cast<int>(error), standardStream};
+}

@@ -1,0 +1,117 @@
+// The registry of temporary paths on Windows. Windows has no signals to
+// block: Ctrl+C and Ctrl+Break, or the console closing, run a handler on a
+// thread of their own, so the registry is guarded by a lock that the handler
+// takes too. The temporary files of a SaveFile go away with their handles
+// whatever ends the program; the handler removes the rest (the files and
+// folder of a TemporaryFolder).
+#include <windows.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/temporary_registry.h"
+#include "platform/win32/system_path.h"
+
+namespace {
+
+struct Entry {
+    bool used = false;
+    TemporaryPath::Kind kind = TemporaryPath::Kind::file;
+    std::string path;
+};
+
+std::recursive_mutex& registryLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+Entry entries[TemporaryPath::capacity];
+TemporaryRegistryHost forwardedTo{nullptr, nullptr};
+
+int addEntry(const char* path, int isFolder) noexcept {
+    if (*path == '\0') {
+        return -1;
+    }
+    try {
+        const std::lock_guard held(registryLock());
+        for (std::size_t i = 0; i < TemporaryPath::capacity; ++i) {
+            if (!entries[i].used) {
+                entries[i].path = path;
+                entries[i].kind =
+                    isFolder ? TemporaryPath::Kind::folder : TemporaryPath::Kind::file;
+                entries[i].used = true;
+                return static_cast<int>(i);
+            }
+        }
+    } catch (...) {
+    }
+    return -1;
+}
+
+void removeEntry(int slot) noexcept {
+    const std::lock_guard held(registryLock());
+    entries[slot].used = false;
+}
+
+BOOL WINAPI removeTemporariesAndEnd(DWORD) {
+    const std::lock_guard held(registryLock());
+    for (const TemporaryPath::Kind kind :
+         {TemporaryPath::Kind::file, TemporaryPath::Kind::folder}) {
+        for (std::size_t i = TemporaryPath::capacity; i-- > 0;) {
+            if (entries[i].used && entries[i].kind == kind) {
+                const std::wstring path = systemPath(entries[i].path);
+                kind == TemporaryPath::Kind::file ? DeleteFileW(path.c_str())
+                                                  : RemoveDirectoryW(path.c_str());
+            }
+        }
+    }
+    return FALSE;  // the system's own handler then ends the program
+}
+
+}  // namespace
+
+TerminationSignalsHeld::TerminationSignalsHeld() noexcept {
+    registryLock().lock();
+}
+
+TerminationSignalsHeld::~TerminationSignalsHeld() {
+    registryLock().unlock();
+}
+
+TemporaryPath::TemporaryPath(const std::string& path, Kind kind) noexcept {
+    const auto add = forwardedTo.add ? forwardedTo.add : addEntry;
+    slot_ = add(path.c_str(), kind == Kind::folder ? 1 : 0);
+}
+
+TemporaryPath::TemporaryPath(TemporaryPath&& other) noexcept : slot_(other.slot_) {
+    other.slot_ = -1;
+}
+
+TemporaryPath& TemporaryPath::operator=(TemporaryPath&& other) noexcept {
+    if (this != &other) {
+        forget();
+        slot_ = other.slot_;
+        other.slot_ = -1;
+    }
+    return *this;
+}
+
+void TemporaryPath::forget() noexcept {
+    if (slot_ < 0) {
+        return;
+    }
+    (forwardedTo.remove ? forwardedTo.remove : removeEntry)(slot_);
+    slot_ = -1;
+}
+
+TemporaryRegistryHost temporaryRegistryHost() noexcept {
+    return {addEntry, removeEntry};
+}
+
+void forwardTemporariesTo(const TemporaryRegistryHost& host) noexcept {
+    forwardedTo = host;
+}
+
+void removeTemporariesOnTerminationSignals() {
+    SetConsoleCtrlHandler(removeTemporariesAndEnd, TRUE);
+}
