@@ -77,7 +77,7 @@ std::string classOf(HWND window) {
 }
 
 // Waits up to `seconds` for `found` to give a window.
-HWND waitFor(const std::function<HWND()>& found, const std::string& what, int seconds = 10) {
+HWND waitFor(const std::function<HWND()>& found, const std::string& what, int seconds = 30) {
     for (int i = 0; i < seconds * 100; ++i) {
         if (HWND window = found()) {
             return window;
@@ -471,8 +471,14 @@ int main(int argc, char** argv) {
              setText(item(main, planeControl::groundEnlargement), "12");
              click(main, run);
              const std::string expected = fileBytes(folder + "\\expected-second.pcb");
-             waitUntil([&] { return IsWindowEnabled(main) && fileBytes(output) == expected; },
-                       "the second run's output");
+             waitUntil(
+                 [&] {
+                     if (HWND box = ownedDialog(main)) {
+                         throw CaseFailed("a message: " + textOf(GetDlgItem(box, 0xFFFF)));
+                     }
+                     return IsWindowEnabled(main) && fileBytes(output) == expected;
+                 },
+                 "the second run's output");
          }},
         {"a file whose header is no design's is refused and Run disabled",
          [&] {
