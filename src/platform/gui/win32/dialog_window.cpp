@@ -10,7 +10,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/win32/in_memory_template.h"
 #include "platform/gui/win32/modal_owner.h"
-#include "platform/gui/win32/wide_string.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ public:
     std::string controlText(int id) const override;
     void setControlText(int id, const std::string& text) override {
         if (HWND item = control(id)) {
-            SetWindowTextW(item, toWide(text).c_str());
+            SetWindowTextW(item, widen(text).c_str());
         }
     }
     void focusEdit(int id) override {
@@ -203,7 +203,7 @@ std::string Win32DialogWindow::controlText(int id) const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
-    return toUtf8(text);
+    return narrow(text);
 }
 
 // Within a group of radio buttons, Tab stops at the chosen one (at the first

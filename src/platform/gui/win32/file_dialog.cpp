@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/gui/win32/modal_owner.h"
-#include "platform/gui/win32/wide_string.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -45,14 +45,14 @@ UINT_PTR CALLBACK takeChoice(HWND hook, UINT message, WPARAM, LPARAM lParam) {
 bool CFileDialog::runModal() {
     // The system reads the list as pairs of strings ended by NULs, with a
     // second NUL at the end: the bars of ours stand for those NULs.
-    std::wstring filter = toWide(filter_);
+    std::wstring filter = widen(filter_);
     for (wchar_t& c : filter) {
         if (c == L'|') {
             c = L'\0';
         }
     }
     filter.push_back(L'\0');
-    const std::wstring extension = toWide(defaultExtension_);
+    const std::wstring extension = widen(defaultExtension_);
     std::wstring chosen(pathRoom, L'\0');
     Choice choice;
 
@@ -77,6 +77,6 @@ bool CFileDialog::runModal() {
         }
         return false;  // cancelled
     }
-    path_ = toUtf8(choice.made ? choice.path : chosen.substr(0, chosen.find(L'\0')));
+    path_ = narrow(choice.made ? choice.path : chosen.substr(0, chosen.find(L'\0')));
     return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/gui/dialog_template.h"
-#include "platform/gui/win32/wide_string.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ public:
         word(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
     }
     void text(const char* utf8) {
-        for (const wchar_t c : toWide(utf8 != nullptr ? utf8 : "")) {
+        for (const wchar_t c : widen(utf8 != nullptr ? utf8 : "")) {
             word(static_cast<std::uint16_t>(c));
         }
         word(0);

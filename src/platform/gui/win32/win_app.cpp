@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/gui/win32/wide_string.h"
+#include "platform/win32/wide_text.h"
 
 int CWinApp::runPlatform(int, char**) {
     CWinApp* app = current();
@@ -46,7 +46,7 @@ std::string CWinApp::applicationTitle() {
         }
         path.resize(path.size() * 2);
     }
-    return titleFromExecutablePath(toUtf8(path), "\\/");
+    return titleFromExecutablePath(narrow(path), "\\/");
 }
 
 std::string displayProblem(int, char**) {
