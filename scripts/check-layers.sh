@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks that no layer includes what it must never include (the table in
 # docs/architecture.md): each folder of src/ may name headers of the folders
-# listed for it (or a single header named there) and no others, only the
-# dialog layers may include Qt, and only the Windows implementation of the
-# platform layer includes Windows.
+# listed for it (or a single header named there) and no others, only the Qt
+# side of the dialog framework may include Qt, and only the Windows
+# implementations include Windows.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -11,6 +11,8 @@ declare -A allowed=(
     [platform]="platform"
     [platform/simd]="platform platform/simd"
     [platform/gui]="platform platform/gui"
+    [platform/gui/qt]="platform platform/gui platform/gui/qt"
+    [platform/gui/win32]="platform platform/win32 platform/gui platform/gui/win32"
     [platform/posix]="platform platform/posix"
     [platform/win32]="platform platform/win32"
     [pcbfile]="pcbfile platform/simd"
@@ -20,8 +22,8 @@ declare -A allowed=(
     [cli]="cli files planes preview pcbfile platform"
     [ui]="ui files planes pcbfile platform platform/gui"
 )
-qtAllowed=" platform/gui ui "
-windowsAllowed=" platform/win32 "
+qtAllowed=" platform/gui/qt "
+windowsAllowed=" platform/win32 platform/gui/win32 "
 
 status=0
 for layer in "${!allowed[@]}"; do

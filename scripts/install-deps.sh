@@ -15,6 +15,8 @@ packages=(
     # The Windows build: the cross compiler, wine to run its tests, and
     # GoogleTest's sources to build for the target.
     g++-mingw-w64-x86-64-posix wine wine64 googletest
+    # The Windows dialog: its icon drawn from the SVG, and the installer.
+    librsvg2-bin nsis
 )
 
 missing=()

@@ -39,21 +39,25 @@ rm -rf "$shots"
 # with no display (every SIMD level the processor has among them); no vector
 # move that needs an aligned stack; its conversions compared byte for byte
 # with the Linux build's (every corpus design under four settings, generated
-# designs); and the zip it ships in.
+# designs); the native dialog cuprena.exe worked from outside in a virtual X
+# server and the installer's round trip (tests/windows_dialog); and the zip
+# and the installer they ship in.
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
 ./tests/windows/no_aligned_vector_moves.sh build/windows/src/cli/cuprena-cli.exe \
-    build/windows/tests/engine/cuprena_engine_tests.exe
+    build/windows/src/ui/cuprena.exe build/windows/tests/engine/cuprena_engine_tests.exe
 ./tests/windows/same_as_linux.sh build/ci/src/cli/cuprena-cli \
     build/windows/src/cli/cuprena-cli.exe build/ci/bench/cuprena-generate-design
 (cd build/windows && cpack >/dev/null)
 version=$(sed -n 's/^project(Cuprena VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=build/windows/cuprena-$version-win64.zip
-for member in cuprena-cli.exe README.md LICENSE; do
+for member in cuprena-cli.exe cuprena.exe README.md LICENSE; do
     cmake -E tar tf "$zip" | grep -qx "cuprena-$version-win64/$member" ||
         { echo "test.sh: $zip lacks $member" >&2; exit 1; }
 done
+[ -f "build/windows/cuprena-$version-setup.exe" ] ||
+    { echo "test.sh: no installer cuprena-$version-setup.exe" >&2; exit 1; }
 # --- end of Windows ------------------------------------------------------------
 
 ctest --preset ci -j "$jobs"

@@ -46,7 +46,8 @@ void AppTest::initialisationRunsTheDialogAndEnds() {
     driver.runModal([&] { initialised = app.initInstance(); },
                     [&] {
                         ++dialogsRun;
-                        auto* dialog = dynamic_cast<CPlaneDlg*>(QApplication::activeModalWidget());
+                        auto* dialog = dynamic_cast<CPlaneDlg*>(
+                            dialogOfWidget(QApplication::activeModalWidget()));
                         QVERIFY(dialog != nullptr);
                         openDesign(driver, *dialog, input);
                         heldWhileOpen = !isFree(input);
@@ -61,20 +62,36 @@ void AppTest::initialisationRunsTheDialogAndEnds() {
 
 void AppTest::titleOfAPath_data() {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("separators");
     QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << QStringLiteral("/usr/bin/cuprena") << QStringLiteral("cuprena");
+    const QString slash = QStringLiteral("/");
+    const QString both = QStringLiteral("\\/");
+    QTest::newRow("installed") << QStringLiteral("/usr/bin/cuprena") << slash
+                               << QStringLiteral("cuprena");
     QTest::newRow("relative, extension")
-        << QStringLiteral("tools/planes.bin") << QStringLiteral("planes");
-    QTest::newRow("two dots") << QStringLiteral("./cuprena.v2.exe") << QStringLiteral("cuprena.v2");
-    QTest::newRow("dot in a folder") << QStringLiteral("/opt/a.b/tool") << QStringLiteral("tool");
-    QTest::newRow("hidden file") << QStringLiteral("/tmp/.tool") << QStringLiteral(".tool");
-    QTest::newRow("bare name") << QStringLiteral("tool") << QStringLiteral("tool");
+        << QStringLiteral("tools/planes.bin") << slash << QStringLiteral("planes");
+    QTest::newRow("two dots") << QStringLiteral("./cuprena.v2.exe") << slash
+                              << QStringLiteral("cuprena.v2");
+    QTest::newRow("dot in a folder")
+        << QStringLiteral("/opt/a.b/tool") << slash << QStringLiteral("tool");
+    QTest::newRow("hidden file") << QStringLiteral("/tmp/.tool") << slash
+                                 << QStringLiteral(".tool");
+    QTest::newRow("bare name") << QStringLiteral("tool") << slash << QStringLiteral("tool");
+    QTest::newRow("backslash is a name's character")
+        << QStringLiteral("/opt/a\\b.exe") << slash << QStringLiteral("a\\b");
+    QTest::newRow("Windows folders") << QStringLiteral("C:\\Program Files\\Cuprena/cuprena.exe")
+                                     << both << QStringLiteral("cuprena");
+    QTest::newRow("non-ASCII") << QStringLiteral("/opt/pl\u00e4ne.bin") << slash
+                               << QStringLiteral("pl\u00e4ne");
 }
 
 void AppTest::titleOfAPath() {
     QFETCH(QString, path);
+    QFETCH(QString, separators);
     QFETCH(QString, title);
-    QCOMPARE(titleFromExecutablePath(path), title);
+    QCOMPARE(QString::fromStdString(
+                 titleFromExecutablePath(path.toStdString(), separators.toStdString())),
+             title);
 }
 
 void AppTest::renamedExecutableNamesItsMessageBoxes_data() {

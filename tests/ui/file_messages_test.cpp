@@ -26,7 +26,7 @@ namespace {
 const QByteArray goodDesign = design("FT\n100 200 900 200 20 1\n");
 
 void checkWarningBox(const ShownMessage& shown, const QStringList& buttons) {
-    QCOMPARE(shown.title, CWinApp::applicationTitle());
+    QCOMPARE(shown.title, QString::fromStdString(CWinApp::applicationTitle()));
     QCOMPARE(shown.icon, QMessageBox::Warning);
     QCOMPARE(shown.buttons, buttons);
     QCOMPARE(shown.defaultButton, buttons.front());
@@ -55,7 +55,7 @@ private slots:
 };
 
 void FileMessagesTest::initTestCase() {
-    QVERIFY(!CWinApp::applicationTitle().isEmpty());
+    QVERIFY(!CWinApp::applicationTitle().empty());
 }
 
 void FileMessagesTest::firstLine_data() {
@@ -83,7 +83,7 @@ void FileMessagesTest::firstLine() {
         driver.run(dialog, [&] {
             openDesign(driver, dialog, input,
                        accepted ? nullptr : ModalDriver::answer(QMessageBox::Ok, &rejection));
-            QCOMPARE(dialog.control(planeControl::run)->isEnabled(), accepted);
+            QCOMPARE(controlWidget(dialog, planeControl::run)->isEnabled(), accepted);
             QCOMPARE(dialog.hasInputFile(), accepted);
             QCOMPARE(dialog.currentInputPath(), accepted ? input.toStdString() : std::string());
             QCOMPARE(isFree(input), !accepted);
@@ -117,7 +117,7 @@ void FileMessagesTest::inputHeldElsewhere() {
 
         driver.expect(ModalDriver::answer(QMessageBox::Yes));
         openDesign(driver, dialog, held, ModalDriver::answer(QMessageBox::Ok, &refusal));
-        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(!controlWidget(dialog, planeControl::run)->isEnabled());
         QVERIFY(!dialog.hasInputFile());
         QVERIFY(isFree(good));  // closed when the question was answered Yes
         QCOMPARE(dialog.currentInputPath(), good.toStdString());
@@ -167,7 +167,7 @@ void FileMessagesTest::outputCannotBeOpened() {
         openDesign(driver, dialog, input);
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &refusal));
         clickControl(dialog, planeControl::run);
-        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(!controlWidget(dialog, planeControl::run)->isEnabled());
         QVERIFY(dialog.hasInputFile());
         QCOMPARE(dialog.currentInputPath(), input.toStdString());
         QVERIFY(!isFree(input));
@@ -194,7 +194,7 @@ void FileMessagesTest::inputThatIsNoFile() {
     ShownMessage refusal;
     driver.run(dialog, [&] {
         openDesign(driver, dialog, fifo, ModalDriver::answer(QMessageBox::Ok, &refusal));
-        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(!controlWidget(dialog, planeControl::run)->isEnabled());
         QVERIFY(!dialog.hasInputFile());
     });
     QCOMPARE(driver.problems(), QStringList());
@@ -212,7 +212,7 @@ void FileMessagesTest::answerNoKeepsTheInput() {
         openDesign(driver, dialog, input);
         driver.expect(ModalDriver::answer(QMessageBox::No, &question));
         clickControl(dialog, planeControl::openPcb);  // no file dialog follows
-        QVERIFY(dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(controlWidget(dialog, planeControl::run)->isEnabled());
         QVERIFY(dialog.hasInputFile());
         QVERIFY(!isFree(input));
         QCOMPARE(dialog.currentInputPath(), input.toStdString());
@@ -235,7 +235,7 @@ void FileMessagesTest::answerYesThenCancelLeavesNoInput() {
         clickControl(dialog, planeControl::openPcb);
         QVERIFY(!dialog.hasInputFile());
         QVERIFY(isFree(input));
-        QVERIFY(dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(controlWidget(dialog, planeControl::run)->isEnabled());
 
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &noInput));
         clickControl(dialog, planeControl::run);

@@ -18,7 +18,7 @@ namespace {
 const QByteArray goodDesign = design("FT\n100 200 900 200 20 1\n");
 
 QLineEdit* edit(CDialog& dialog, int id) {
-    return qobject_cast<QLineEdit*>(dialog.control(id));
+    return qobject_cast<QLineEdit*>(controlWidget(dialog, id));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void KeyboardTest::enlargements() {
         if (prompt.isEmpty()) {
             return;
         }
-        QCOMPARE(dialog.focusWidget(), dialog.control(field));
+        QCOMPARE(dialogWidget(dialog).focusWidget(), controlWidget(dialog, field));
         QCOMPARE(edit(dialog, field)->selectedText(), text);
         QCOMPARE(edit(dialog, field)->text(), text);
     });
@@ -129,15 +129,15 @@ void KeyboardTest::enterInAField() {
     const int result = driver.run(dialog, [&] {
         QLineEdit* target = edit(dialog, field);
         QTest::mouseClick(target, Qt::LeftButton);
-        QCOMPARE(dialog.focusWidget(), target);
+        QCOMPARE(dialogWidget(dialog).focusWidget(), target);
         target->setText(text);
         if (!valid) {
             driver.expect(ModalDriver::answer(QMessageBox::Ok));
         }
         pressKey(dialog, Qt::Key_Return);
-        openAfterEnter = dialog.isVisible();
+        openAfterEnter = dialogWidget(dialog).isVisible();
         if (!valid) {
-            QCOMPARE(dialog.focusWidget(), target);
+            QCOMPARE(dialogWidget(dialog).focusWidget(), target);
             QCOMPARE(target->selectedText(), text);
         }
     });
@@ -157,15 +157,15 @@ void KeyboardTest::enterOnAPushButtonPressesIt() {
     CPlaneDlg dialog;
     bool openAfterHelp = false;
     const int result = driver.run(dialog, [&] {
-        dialog.control(planeControl::help)->setFocus(Qt::TabFocusReason);
+        controlWidget(dialog, planeControl::help)->setFocus(Qt::TabFocusReason);
         driver.expect([](QWidget* window) {
-            QVERIFY(dynamic_cast<CHelpDlg*>(window) != nullptr);
+            QVERIFY(dynamic_cast<CHelpDlg*>(dialogOfWidget(window)) != nullptr);
             QTest::keyClick(window, Qt::Key_Return);
         });
         pressKey(dialog, Qt::Key_Return);
-        openAfterHelp = dialog.isVisible();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.control(planeControl::groundInternalLayer2)->setFocus(Qt::TabFocusReason);
+        openAfterHelp = dialogWidget(dialog).isVisible();
+        QVERIFY(QTest::qWaitForWindowActive(&dialogWidget(dialog)));
+        controlWidget(dialog, planeControl::groundInternalLayer2)->setFocus(Qt::TabFocusReason);
         pressKey(dialog, Qt::Key_Enter);
     });
     QCOMPARE(driver.problems(), QStringList());

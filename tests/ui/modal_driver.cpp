@@ -138,14 +138,14 @@ ModalDriver::Handler ModalDriver::cancel() {
 int ModalDriver::run(CDialog& dialog, const std::function<void()>& script) {
     expect([&dialog, script](QWidget* window) {
         [&] {
-            if (window != &dialog) {
+            if (window != &dialogWidget(dialog)) {
                 QFAIL(qPrintable(QStringLiteral("expected the dialog under test, got ") +
                                  describeWindow(window)));
             }
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QVERIFY(QTest::qWaitForWindowActive(&dialogWidget(dialog)));
             script();
         }();
-        if (dialog.isVisible()) {
+        if (dialogWidget(dialog).isVisible()) {
             dialog.reject();
         }
     });
@@ -167,7 +167,7 @@ void ModalDriver::runModal(const std::function<void()>& start,
 }
 
 void clickControl(CDialog& dialog, int id) {
-    QWidget* control = dialog.control(id);
+    QWidget* control = controlWidget(dialog, id);
     QVERIFY2(control != nullptr, qPrintable(QStringLiteral("no control %1").arg(id)));
     QPoint where = control->rect().center();
     if (qobject_cast<QAbstractButton*>(control) && !qobject_cast<QPushButton*>(control)) {
@@ -186,6 +186,7 @@ void openDesign(ModalDriver& driver, CDialog& dialog, const QString& path,
 }
 
 void pressKey(CDialog& dialog, Qt::Key key) {
-    QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+    QDialog& window = dialogWidget(dialog);
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
     QTest::keyClick(target, key);
 }

@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 
+#include "platform/gui/qt/dialog_widget.h"
+
 class CDialog;
 class QWidget;
 

@@ -19,27 +19,28 @@ namespace {
 // The ids that Tab visits from the focused control on, until it comes back.
 QList<int> tabCycle(CDialog& dialog) {
     QList<int> visited;
-    const QWidget* start = dialog.focusWidget();
+    const QWidget* start = dialogWidget(dialog).focusWidget();
     do {
-        const QWidget* focused = dialog.focusWidget();
+        const QWidget* focused = dialogWidget(dialog).focusWidget();
         int id = 0;
         for (const ControlTemplate& control : dialog.dialogTemplate().controls) {
-            if (dialog.control(control.id) == focused) {
+            if (controlWidget(dialog, control.id) == focused) {
                 id = control.id;
             }
         }
         visited << id;
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-    } while (dialog.focusWidget() != start && visited.size() < 40);
+        QTest::keyClick(dialogWidget(dialog).focusWidget(), Qt::Key_Tab);
+    } while (dialogWidget(dialog).focusWidget() != start && visited.size() < 40);
     return visited;
 }
 
 // Every control's text shows whole inside its rectangle, inside the dialog;
 // apart from the frames, no two controls overlap.
 void checkLayout(CDialog& dialog) {
-    const QRect client = dialog.rect();
+    const QDialog& window = dialogWidget(dialog);
+    const QRect client = window.rect();
     QList<QWidget*> placed;
-    for (QObject* child : dialog.children()) {
+    for (QObject* child : window.children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget == nullptr || widget->isWindow()) {
             continue;
@@ -85,9 +86,10 @@ void NewDialogTest::newDialogState() {
     ModalDriver driver;
     CPlaneDlg dialog;
     driver.run(dialog, [&] {
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Cuprena (Version C)"));
+        QCOMPARE(dialogWidget(dialog).windowTitle(), QStringLiteral("Cuprena (Version C)"));
         for (int id : {planeControl::groundEnlargement, planeControl::powerEnlargement}) {
-            QCOMPARE(qobject_cast<QLineEdit*>(dialog.control(id))->text(), QStringLiteral("10"));
+            QCOMPARE(qobject_cast<QLineEdit*>(controlWidget(dialog, id))->text(),
+                     QStringLiteral("10"));
         }
         QList<int> ticked;
         for (const ControlTemplate& control : planeDialogTemplate.controls) {
@@ -97,11 +99,11 @@ void NewDialogTest::newDialogState() {
         }
         QCOMPARE(ticked, (QList<int>{planeControl::buildGround, planeControl::groundTopLayer,
                                      planeControl::powerInternalLayer1}));
-        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
-        QCOMPARE(dialog.focusWidget(), dialog.control(planeControl::openPcb));
-        QCOMPARE(QApplication::focusWidget(), dialog.control(planeControl::openPcb));
+        QVERIFY(!controlWidget(dialog, planeControl::run)->isEnabled());
+        QCOMPARE(dialogWidget(dialog).focusWidget(), controlWidget(dialog, planeControl::openPcb));
+        QCOMPARE(QApplication::focusWidget(), controlWidget(dialog, planeControl::openPcb));
         for (const ControlTemplate& control : planeDialogTemplate.controls) {
-            if (auto* button = qobject_cast<QPushButton*>(dialog.control(control.id))) {
+            if (auto* button = qobject_cast<QPushButton*>(controlWidget(dialog, control.id))) {
                 QVERIFY(!button->isDefault() && !button->autoDefault());
             }
         }
@@ -128,7 +130,7 @@ void NewDialogTest::tabOrderFollowsTheTemplate() {
         openDesign(driver, dialog, input);
         clickControl(dialog, planeControl::groundInternalLayer4);
         clickControl(dialog, planeControl::powerBottomLayer);
-        dialog.control(planeControl::openPcb)->setFocus(Qt::TabFocusReason);
+        controlWidget(dialog, planeControl::openPcb)->setFocus(Qt::TabFocusReason);
         after = tabCycle(dialog);
     });
     QCOMPARE(driver.problems(), QStringList());
@@ -147,19 +149,23 @@ void NewDialogTest::layoutFitsTheTemplate() {
     driver.run(dialog, [&] {
         const DialogBaseUnits units = dialog.baseUnits();
         qInfo("dialog base units %d x %d, font %s", units.x, units.y,
-              qPrintable(QFontInfo(dialog.font()).family()));
-        QCOMPARE(dialog.size(), QSize(units.toPixelsX(264), units.toPixelsY(185)));
+              qPrintable(QFontInfo(dialogWidget(dialog).font()).family()));
+        // 8 points at 96 dpi, whatever the display says.
+        QCOMPARE(dialogWidget(dialog).font().pixelSize(), 11);
+        QCOMPARE(dialogWidget(dialog).size(), QSize(units.toPixelsX(264), units.toPixelsY(185)));
         checkLayout(dialog);
         // Ground column, power column, push buttons, from left to right.
         using namespace planeControl;
-        QVERIFY(dialog.control(groundTopLayer)->geometry().right() <
-                dialog.control(powerTopLayer)->x());
-        QVERIFY(dialog.control(powerTopLayer)->geometry().right() < dialog.control(openPcb)->x());
-        QVERIFY(dialog.control(groundEnlargement)->y() >
-                dialog.control(groundPadsAndVias)->geometry().bottom());
+        QVERIFY(controlWidget(dialog, groundTopLayer)->geometry().right() <
+                controlWidget(dialog, powerTopLayer)->x());
+        QVERIFY(controlWidget(dialog, powerTopLayer)->geometry().right() <
+                controlWidget(dialog, openPcb)->x());
+        QVERIFY(controlWidget(dialog, groundEnlargement)->y() >
+                controlWidget(dialog, groundPadsAndVias)->geometry().bottom());
         driver.expect([&](QWidget* window) {
-            checkLayout(*static_cast<CDialog*>(window));
-            static_cast<CDialog*>(window)->reject();
+            QVERIFY(dialogOfWidget(window) != nullptr);
+            checkLayout(*dialogOfWidget(window));
+            dialogOfWidget(window)->reject();
         });
         clickControl(dialog, planeControl::help);
     });
@@ -184,7 +190,7 @@ void NewDialogTest::helpOpensAndClosesRepeatedly() {
     };
     const std::function<void(QWidget*)> closings[] = {
         [](QWidget* help) {
-            QTest::mouseClick(static_cast<CDialog*>(help)->control(idOk), Qt::LeftButton);
+            QTest::mouseClick(controlWidget(*dialogOfWidget(help), idOk), Qt::LeftButton);
         },
         [](QWidget* help) { QTest::keyClick(help->focusWidget(), Qt::Key_Return); },
         [](QWidget* help) { QTest::keyClick(help, Qt::Key_Escape); },
@@ -197,16 +203,19 @@ void NewDialogTest::helpOpensAndClosesRepeatedly() {
     driver.run(dialog, [&] {
         openDesign(driver, dialog, input);
         clickControl(dialog, planeControl::groundInternalLayer3);
-        qobject_cast<QLineEdit*>(dialog.control(planeControl::powerEnlargement))->setText("7");
+        qobject_cast<QLineEdit*>(controlWidget(dialog, planeControl::powerEnlargement))
+            ->setText("7");
         for (const auto& close : closings) {
             driver.expect([&](QWidget* window) {
-                auto* help = dynamic_cast<CHelpDlg*>(window);
-                QVERIFY(help != nullptr);
+                auto* helpDialog = dynamic_cast<CHelpDlg*>(dialogOfWidget(window));
+                QVERIFY(helpDialog != nullptr);
+                QWidget* help = window;
                 QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
-                QCOMPARE(help->focusWidget(), help->control(idOk));
-                QCOMPARE(help->parentWidget(), &dialog);  // modal over it, centred on it
-                QVERIFY((help->frameGeometry().center() - dialog.frameGeometry().center())
-                            .manhattanLength() <= 4);  // its frame is unknown until shown
+                QCOMPARE(help->focusWidget(), controlWidget(*helpDialog, idOk));
+                QCOMPARE(help->parentWidget(), &dialogWidget(dialog));  // modal over it, centred
+                QVERIFY(
+                    (help->frameGeometry().center() - dialogWidget(dialog).frameGeometry().center())
+                        .manhattanLength() <= 4);  // its frame is unknown until shown
                 helps << help;
                 shownTexts.clear();
                 for (QLabel* label : help->findChildren<QLabel*>()) {
@@ -215,14 +224,15 @@ void NewDialogTest::helpOpensAndClosesRepeatedly() {
                 close(window);
             });
             clickControl(dialog, planeControl::help);
-            QVERIFY(dialog.isVisible());
+            QVERIFY(dialogWidget(dialog).isVisible());
         }
-        QVERIFY(dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(controlWidget(dialog, planeControl::run)->isEnabled());
         QVERIFY(dialog.hasInputFile());
         QVERIFY(dialog.isChecked(planeControl::groundInternalLayer3));
-        QCOMPARE(qobject_cast<QLineEdit*>(dialog.control(planeControl::powerEnlargement))->text(),
-                 QStringLiteral("7"));
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(
+            qobject_cast<QLineEdit*>(controlWidget(dialog, planeControl::powerEnlargement))->text(),
+            QStringLiteral("7"));
+        QVERIFY(QTest::qWaitForWindowActive(&dialogWidget(dialog)));
     });
     QCOMPARE(driver.problems(), QStringList());
     QCOMPARE(driver.pending(), std::size_t{0});

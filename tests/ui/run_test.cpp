@@ -48,7 +48,7 @@ const QByteArray exampleGroundOnly = design(
     "500 500 17 15 35 9\n");
 
 void setText(CDialog& dialog, int id, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(dialog.control(id));
+    auto* edit = qobject_cast<QLineEdit*>(controlWidget(dialog, id));
     QVERIFY(edit != nullptr);
     edit->setText(text);
 }
@@ -80,7 +80,7 @@ void RunTest::runWritesTheChosenPlanes() {
     CPlaneDlg dialog;
     driver.run(dialog, [&] {
         openDesign(driver, dialog, input);
-        QVERIFY(dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(controlWidget(dialog, planeControl::run)->isEnabled());
 
         clickControl(dialog, planeControl::buildPower);
         clickControl(dialog, planeControl::groundPadsAndVias);
@@ -91,7 +91,7 @@ void RunTest::runWritesTheChosenPlanes() {
         QCOMPARE(folder.read(QStringLiteral("_xample.pcb")), exampleBothPlanes);
         QVERIFY(!dialog.hasOutputFile());
         QVERIFY(dialog.hasInputFile());
-        QVERIFY(dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(controlWidget(dialog, planeControl::run)->isEnabled());
 
         clickControl(dialog, planeControl::buildPower);
         clickControl(dialog, planeControl::run);
@@ -157,7 +157,7 @@ void RunTest::damagedRecordsAreReportedOnce() {
                                           "Lines: 2, 4, 6, 8, 10 and 2 more."));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(warning.buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(warning.title, CWinApp::applicationTitle());
+    QCOMPARE(warning.title, QString::fromStdString(CWinApp::applicationTitle()));
     QVERIFY(!warning.waitCursor);
     // The sound track after them got its copy all the same.
     QVERIFY(folder.read(QStringLiteral("_amaged.pcb"))
@@ -213,7 +213,7 @@ void RunTest::writeFailureShowsTheErrorReport() {
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &report));
         clickControl(dialog, planeControl::run);
         QVERIFY(!dialog.hasOutputFile());
-        QVERIFY(dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(controlWidget(dialog, planeControl::run)->isEnabled());
         QVERIFY(QApplication::overrideCursor() == nullptr);
         // The dialog goes on: Run again meets the same failure.
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &reportAgain));
@@ -225,7 +225,7 @@ void RunTest::writeFailureShowsTheErrorReport() {
                                              "\n\nThe output file ") +
                               output + QStringLiteral(" was left as it was."));
     QCOMPARE(report.icon, QMessageBox::Critical);
-    QCOMPARE(report.title, CWinApp::applicationTitle());
+    QCOMPARE(report.title, QString::fromStdString(CWinApp::applicationTitle()));
     QCOMPARE(report.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(!report.waitCursor);
     QCOMPARE(reportAgain.text, report.text);

@@ -60,7 +60,7 @@ void StaleInputTest::changedInputIsRefusedUntilOpenedAgain() {
         driver.expect(ModalDriver::answer(QMessageBox::Ok, &changed));
         clickControl(dialog, planeControl::run);
         QVERIFY(!dialog.hasInputFile());
-        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(!controlWidget(dialog, planeControl::run)->isEnabled());
         QVERIFY(isFree(input));
         QCOMPARE(folder.read(QStringLiteral("_oard.pcb")), firstOutput);
         QCOMPARE(QDir(folder.path({})).entryList(QDir::Files).size(), 2);
@@ -79,7 +79,7 @@ void StaleInputTest::changedInputIsRefusedUntilOpenedAgain() {
              QStringLiteral("The input file has changed since it was opened.  Open it again."));
     QCOMPARE(changed.icon, QMessageBox::Warning);
     QCOMPARE(changed.buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(changed.title, CWinApp::applicationTitle());
+    QCOMPARE(changed.title, QString::fromStdString(CWinApp::applicationTitle()));
 }
 
 // This test runs with the fault shim preloaded: told to, it gives the input
@@ -102,7 +102,7 @@ void StaleInputTest::changeDuringTheRunFailsIt() {
         clickControl(dialog, planeControl::run);
         QVERIFY(!dialog.hasInputFile());
         QVERIFY(!dialog.hasOutputFile());
-        QVERIFY(!dialog.control(planeControl::run)->isEnabled());
+        QVERIFY(!controlWidget(dialog, planeControl::run)->isEnabled());
     });
     qunsetenv("CUPRENA_FAULT_DIR");
     qunsetenv("CUPRENA_FAULT_TOUCH_ON_READ");

@@ -1,7 +1,5 @@
 #include "platform/gui/data_exchange.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <charconv>
 #include <stdexcept>
 
@@ -10,23 +8,22 @@
 
 namespace {
 
-template <typename Control>
-Control& controlOf(DataExchange& exchange, int id) {
-    auto* control = qobject_cast<Control*>(exchange.dialog().control(id));
-    if (control == nullptr) {
+void requireControl(DataExchange& exchange, int id, ControlKind kind) {
+    const CDialog& dialog = exchange.dialog();
+    const ControlTemplate* control = dialog.controlTemplate(id);
+    if (control == nullptr || control->kind != kind || !dialog.hasControl(id)) {
         throw std::logic_error("the dialog has no control " + std::to_string(id) +
                                " of the kind exchanged");
     }
-    return *control;
 }
 
 }  // namespace
 
 void DataExchange::fail(const std::string& prompt) {
     messageBox(prompt, MessageButtons::ok, MessageIcon::exclamation);
-    if (auto* edit = qobject_cast<QLineEdit*>(dialog_.control(failingEdit_))) {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
+    if (const ControlTemplate* control = dialog_.controlTemplate(failingEdit_);
+        control != nullptr && control->kind == ControlKind::edit) {
+        dialog_.focusEdit(failingEdit_);
     }
     throw DataExchangeFailed{};
 }
@@ -62,13 +59,13 @@ std::string rangePrompt(const std::string& min, const std::string& max) {
 }
 
 void exchangeInteger(DataExchange& exchange, int editId, std::int32_t& value) {
-    QLineEdit& edit = controlOf<QLineEdit>(exchange, editId);
+    requireControl(exchange, editId, ControlKind::edit);
     exchange.setFailingEdit(editId);
     if (!exchange.saving()) {
-        edit.setText(QString::number(value));
+        exchange.dialog().setControlText(editId, std::to_string(value));
         return;
     }
-    const std::optional<std::int32_t> parsed = parseInteger(edit.text().toStdString());
+    const std::optional<std::int32_t> parsed = parseInteger(exchange.dialog().controlText(editId));
     if (!parsed) {
         exchange.fail(integerPrompt());
     }
@@ -76,11 +73,11 @@ void exchangeInteger(DataExchange& exchange, int editId, std::int32_t& value) {
 }
 
 void exchangeCheck(DataExchange& exchange, int checkBoxId, std::int32_t& value) {
-    QCheckBox& box = controlOf<QCheckBox>(exchange, checkBoxId);
+    requireControl(exchange, checkBoxId, ControlKind::checkBox);
     if (exchange.saving()) {
-        value = box.isChecked() ? 1 : 0;
+        value = exchange.dialog().isChecked(checkBoxId) ? 1 : 0;
     } else {
-        box.setChecked(value != 0);
+        exchange.dialog().setChecked(checkBoxId, value != 0);
     }
 }
 

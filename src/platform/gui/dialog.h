@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
 #include <functional>
 #include <map>
-#include <vector>
+#include <memory>
+#include <string>
 
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/dialog_units.h"
 
 class DataExchange;
-class QButtonGroup;
+class DialogWindow;
 
-// A modal dialog built from a dialog template.
+// A modal dialog built from a dialog template, drawn by the toolkit the build
+// chose (DialogWindow).
 //
 // runModal() creates the controls, calls initDialog(), centres the dialog over
 // the window that is active (or the screen) and runs it until it ends. Clicks
@@ -25,35 +25,49 @@ class QButtonGroup;
 // box give the cancel command. The OK command (control 1 too) runs the data
 // exchange in the save direction and ends the dialog only if it succeeds; the
 // cancel command (control 2 too) ends it at once.
-class CDialog : public QDialog {
-    Q_OBJECT
-
+class CDialog {
 public:
     explicit CDialog(const DialogTemplate& dialogTemplate);
-    ~CDialog() override;
+    virtual ~CDialog();
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
 
     // Returns idOk or idCancel, or whatever endDialog() was given.
     int runModal();
-    void endDialog(int result) { done(result); }
+    void endDialog(int result);
 
     // Saving takes the controls into the fields and checks them; loading shows
     // the fields. Returns false when a check failed (the user has been told).
     bool updateData(bool saving = true);
 
     const DialogTemplate& dialogTemplate() const { return template_; }
-    DialogBaseUnits baseUnits() const { return units_; }
+    // The template's line for this id, or null.
+    const ControlTemplate* controlTemplate(int id) const;
+    DialogBaseUnits baseUnits() const;
 
-    // The control with this id, or null (before runModal(), or no such id).
-    QWidget* control(int id) const;
+    // Controls by id. Before runModal() there are none: setters do nothing
+    // and getters read false or empty.
+    bool hasControl(int id) const;
     void enableControl(int id, bool enabled);
+    bool isControlEnabled(int id) const;
     void setChecked(int id, bool checked);
     bool isChecked(int id) const;
+    std::string controlText(int id) const;
+    void setControlText(int id, const std::string& text);
+    void focusEdit(int id);
     // Selects `selected` among the radio buttons first..last, without a click.
     void selectRadioButton(int first, int last, int selected);
 
     // The OK and cancel commands, for whoever gives them.
-    void accept() override;
-    void reject() override;
+    void accept();
+    void reject();
+
+    // For the toolkit's window: runs initDialog() once the controls exist and
+    // returns whether the focus goes to the first tab stop; and a click on a
+    // control.
+    bool startDialog();
+    void controlClicked(int id);
+    DialogWindow& window() const { return *window_; }
 
 protected:
     // Runs once the controls exist: the base loads the fields into them.
@@ -65,24 +79,9 @@ protected:
 
     void onClicked(int id, std::function<void()> handler);
 
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void createControls();
-    QWidget* createControl(const ControlTemplate& control);
-    void groupRadioButtons();
-    void chainTabOrder();
-    void dispatchClick(int id);
-    void focusFirstTabStop();
-    void centreOver(QWidget* owner);
-
     const DialogTemplate& template_;
-    DialogBaseUnits units_{};
-    std::vector<QPointer<QWidget>> created_;  // in template order
-    std::map<int, QPointer<QWidget>> byId_;
-    std::vector<QPointer<QButtonGroup>> radioGroups_;
+    std::unique_ptr<DialogWindow> window_;
     std::map<int, std::function<void()>> handlers_;
 };
 

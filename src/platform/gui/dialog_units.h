@@ -1,23 +1,23 @@
 #pragma once
 
-#include <QFont>
-#include <QRect>
+// A rectangle in pixels, from the top left corner of the dialog's client area.
+struct PixelRect {
+    int x;
+    int y;
+    int width;
+    int height;
 
-struct DialogTemplate;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
 
-// The font a template asks for, at its point size on a 96 dpi display. Fonts
-// that are missing here are replaced by a font of the same proportions.
-QFont dialogFont(const DialogTemplate& dialogTemplate);
-
-// Pixels per four horizontal and per eight vertical dialog units: the font's
-// average character width and its height.
+// Pixels per four horizontal and per eight vertical dialog units: the dialog
+// font's average character width and its height. Each toolkit measures them
+// from the font it draws the dialog in.
 struct DialogBaseUnits {
     int x;
     int y;
 
-    static DialogBaseUnits of(const QFont& font);
-
     int toPixelsX(int units) const;
     int toPixelsY(int units) const;
-    QRect toPixels(int x, int y, int width, int height) const;
+    PixelRect toPixels(int x, int y, int width, int height) const;
 };

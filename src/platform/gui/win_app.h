@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <string>
+#include <string_view>
 
 // The application object. A program defines exactly one, as a global object of
 // a class derived from this one, and hands control to the platform from main():
@@ -32,21 +32,22 @@ public:
 
     // The caption of every message box: the executable's file name without its
     // folder and extension, as the program was started.
-    static QString applicationTitle();
+    static std::string applicationTitle();
 
 private:
     static CWinApp* instance_;
 };
 
-// "/usr/local/bin/cuprena" gives "cuprena", "tools/planes.bin" gives "planes".
-QString titleFromExecutablePath(const QString& path);
+// "/usr/local/bin/cuprena" gives "cuprena", "tools/planes.bin" gives "planes";
+// `separators` are the characters that end a folder's name.
+std::string titleFromExecutablePath(std::string_view path, std::string_view separators = "/");
 
 // Why the platform has nowhere to show windows, as the end of the sentence
 // "this dialog needs a graphical display, and ...": "there is none (...)",
 // "the display :99 cannot be reached". Empty when it has somewhere: an X
 // display that accepts a connection, a Wayland display whose socket answers
 // while Qt has a Wayland platform, or a platform named by QT_QPA_PLATFORM or
-// by a "-platform NAME" argument (taken as given, such as "offscreen").
-// runPlatform() would abort the program where there is none, so a caller asks
-// first.
+// by a "-platform NAME" argument (taken as given, such as "offscreen"); always
+// empty where the system itself draws the windows. runPlatform() would abort
+// the program where there is none, so a caller asks first.
 std::string displayProblem(int argc, char** argv);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "platform/gui/qt/modal_window.h"
 #include "platform/gui/win_app.h"
 
 QWidget* activeOwnerWindow() {
@@ -27,8 +28,8 @@ int execOver(QWidget* owner, QDialog& dialog) {
 MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon) {
     QWidget* owner = activeOwnerWindow();
     QMessageBox box(icon == MessageIcon::stop ? QMessageBox::Critical : QMessageBox::Warning,
-                    CWinApp::applicationTitle(), QString::fromUtf8(text.c_str()),
-                    QMessageBox::NoButton, owner);
+                    QString::fromStdString(CWinApp::applicationTitle()),
+                    QString::fromStdString(text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;

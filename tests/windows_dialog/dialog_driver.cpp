@@ -1,0 +1,521 @@
+// Works the real cuprena.exe from outside, as a user would through the
+// window system: finds its dialogs and controls by id, reads their texts,
+// check marks, enabled states and the focus, clicks, types and presses keys,
+// answers its message boxes and types a path into its file-open dialog.
+//
+//   cuprena_dialog_driver.exe FOLDER
+//   cuprena_dialog_driver.exe --prime
+//   cuprena_dialog_driver.exe --open-help
+//
+// FOLDER holds demo.pcb, the design that the dialog opens; expected.pcb and
+// expected-second.pcb, cuprena-cli's outputs for it with the first run's
+// settings and with those of the second run below; and bad.pcb, a file with
+// a header of no design. Each case of the
+// table runs in turn on the one dialog; the first failure ends the run with
+// status 1 and says which case and what it saw.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commdlg.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/design_files.h"
+#include "platform/gui/dialog_template.h"
+#include "platform/gui/win32/in_memory_template.h"
+#include "ui/help_dialog_template.h"
+#include "ui/plane_dialog_template.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CaseFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void check(bool condition, const std::string& what) {
+    if (!condition) {
+        throw CaseFailed(what);
+    }
+}
+
+std::wstring wide(const std::string& text) {
+    std::wstring out(text.size() * 2 + 1, L'\0');
+    out.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
+                            static_cast<int>(out.size()))));
+    return out;
+}
+
+std::string narrow(const std::wstring& text) {
+    std::string out(text.size() * 4 + 1, '\0');
+    out.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
+                            static_cast<int>(out.size()), nullptr, nullptr)));
+    return out;
+}
+
+std::string textOf(HWND window) {
+    wchar_t buffer[4096];
+    const auto length =
+        SendMessageW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+    return narrow(std::wstring(buffer, static_cast<std::size_t>(length)));
+}
+
+std::string classOf(HWND window) {
+    wchar_t name[256];
+    return narrow(
+        std::wstring(name, static_cast<std::size_t>(GetClassNameW(window, name, std::size(name)))));
+}
+
+// Waits up to `seconds` for `found` to give a window.
+HWND waitFor(const std::function<HWND()>& found, const std::string& what, int seconds = 30) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (HWND window = found()) {
+            return window;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    throw CaseFailed("no " + what + " appeared");
+}
+
+void waitUntil(const std::function<bool()>& done, const std::string& what) {
+    waitFor([&] { return done() ? HWND(1) : nullptr; }, what);
+}
+
+// A visible dialog (#32770) of the program with this caption.
+HWND findDialog(const std::string& caption) {
+    struct Search {
+        std::wstring caption;
+        HWND found;
+    } search{wide(caption), nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t text[512];
+            GetWindowTextW(window, text, std::size(text));
+            if (IsWindowVisible(window) && classOf(window) == "#32770" && s.caption == text) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A visible dialog (#32770) that `owner` owns, such as a message box.
+HWND ownedDialog(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == s.owner &&
+                classOf(window) == "#32770") {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND item(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    check(control != nullptr, "no control " + std::to_string(id));
+    return control;
+}
+
+HWND focusOf(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// A click on a button, as the button itself takes it.
+void click(HWND dialog, int id) {
+    PostMessageW(item(dialog, id), BM_CLICK, 0, 0);
+}
+
+// A key pressed and let go on the control that has the focus, or on the
+// dialog when none has.
+void press(HWND dialog, WPARAM key) {
+    HWND target = focusOf(dialog);
+    if (target == nullptr) {
+        target = dialog;
+    }
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+}
+
+void type(HWND control, const std::string& text) {
+    for (const wchar_t c : wide(text)) {
+        PostMessageW(control, WM_CHAR, c, 1);
+    }
+}
+
+void setText(HWND control, const std::string& text) {
+    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(text).c_str()));
+}
+
+bool isChecked(HWND dialog, int id) {
+    return SendMessageW(item(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Waits for the program to have handled everything posted so far.
+void settle(HWND dialog) {
+    SendMessageW(dialog, WM_NULL, 0, 0);
+    std::this_thread::sleep_for(100ms);
+    SendMessageW(dialog, WM_NULL, 0, 0);
+}
+
+struct Message {
+    std::string caption;
+    std::string text;
+};
+
+// Reads the message box that opens over `owner` and presses its button `id`.
+Message answerMessageBox(HWND owner, int id) {
+    HWND box = waitFor([&] { return ownedDialog(owner); }, "message box");
+    Message shown{textOf(box), textOf(GetDlgItem(box, 0xFFFF))};
+    click(box, id);
+    waitUntil([&] { return !IsWindow(box); }, "end of the message box");
+    return shown;
+}
+
+// Every control where its template puts it, to the pixel, by the dialog's own
+// base units. Those live in the program, out of MapDialogRect's reach from
+// here, so a hidden twin made from the same template in memory maps them: the
+// same template on the same system gives the same font and units, which the
+// client areas' sizes confirm.
+void checkGeometry(HWND dialog, const DialogTemplate& table) {
+    const std::vector<std::uint16_t> memory = buildDialogTemplate(table);
+    HWND twin = CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    check(twin != nullptr, "the twin dialog could not be made");
+    struct Destroy {
+        HWND window;
+        ~Destroy() { DestroyWindow(window); }
+    } destroy{twin};
+    RECT client{};
+    GetClientRect(dialog, &client);
+    RECT whole{0, 0, table.width, table.height};
+    MapDialogRect(twin, &whole);
+    check(client.right == whole.right && client.bottom == whole.bottom,
+          "client area " + std::to_string(client.right) + "x" + std::to_string(client.bottom) +
+              ", template " + std::to_string(whole.right) + "x" + std::to_string(whole.bottom));
+    HWND child = GetWindow(dialog, GW_CHILD);
+    for (const ControlTemplate& control : table.controls) {
+        check(child != nullptr, "fewer windows than controls");
+        if (control.id != noControlId) {
+            check(child == GetDlgItem(dialog, control.id),
+                  "control " + std::to_string(control.id) + " out of template order");
+        }
+        // The dialog manager maps the position and the size each on its own.
+        RECT mapped{control.x, control.y, control.width, control.height};
+        MapDialogRect(twin, &mapped);
+        const RECT expected{mapped.left, mapped.top, mapped.left + mapped.right,
+                            mapped.top + mapped.bottom};
+        RECT actual{};
+        GetWindowRect(child, &actual);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+        check(EqualRect(&expected, &actual),
+              std::string("\"") + (control.text ? control.text : "") + "\" at " +
+                  std::to_string(actual.left) + "," + std::to_string(actual.top) + " " +
+                  std::to_string(actual.right - actual.left) + "x" +
+                  std::to_string(actual.bottom - actual.top) + ", template says " +
+                  std::to_string(expected.left) + "," + std::to_string(expected.top) + " " +
+                  std::to_string(expected.right - expected.left) + "x" +
+                  std::to_string(expected.bottom - expected.top));
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Chooses `path` in the file-open dialog that Open PCB opened.
+void chooseFile(HWND dialog, const std::string& path) {
+    HWND chooser = waitFor([] { return findDialog("Open"); }, "file-open dialog");
+    // It opens with the focus in its name field, as the user types.
+    HWND field = waitFor([&] { return focusOf(chooser); }, "focus in the file-open dialog");
+    check(classOf(field) == "Edit", "the focus is on a " + classOf(field));
+    setText(field, "");
+    type(field, path);
+    settle(chooser);
+    press(chooser, VK_RETURN);
+    waitUntil([&] { return !IsWindow(chooser); }, "end of the file-open dialog");
+    settle(dialog);
+}
+
+void openDesign(HWND dialog, const std::string& path) {
+    click(dialog, planeControl::openPcb);
+    chooseFile(dialog, path);
+}
+
+// Opens `path` over the design that is open, answering the question with Yes,
+// and returns the message that follows.
+Message openAnotherDesign(HWND dialog, const std::string& path) {
+    click(dialog, planeControl::openPcb);
+    const Message question = answerMessageBox(dialog, IDYES);
+    check(question.text == fileMessages::confirmClose, "question \"" + question.text + "\"");
+    chooseFile(dialog, path);
+    return answerMessageBox(dialog, IDOK);
+}
+
+// True when a program can open the file without sharing: nobody holds it.
+bool isFree(const std::string& path) {
+    HANDLE file =
+        CreateFileW(wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(file);
+    return true;
+}
+
+}  // namespace
+
+// Makes wine's own one-time entries of a new prefix (its display devices, the
+// shell's settings) by showing a dialog and a file-open dialog that closes at
+// once, so that whatever the prefix gains later is the program's doing.
+int primePrefix() {
+    const std::vector<std::uint16_t> memory = buildDialogTemplate(helpDialogTemplate);
+    HWND twin = CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    DestroyWindow(twin);
+    wchar_t name[MAX_PATH] = L"";
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.lpstrFile = name;
+    request.nMaxFile = MAX_PATH;
+    request.Flags = OFN_EXPLORER | OFN_ENABLEHOOK;
+    request.lpfnHook = [](HWND hook, UINT message, WPARAM, LPARAM) -> UINT_PTR {
+        if (message == WM_INITDIALOG) {
+            PostMessageW(GetParent(hook), WM_COMMAND, IDCANCEL, 0);
+        }
+        return 0;
+    };
+    GetOpenFileNameW(&request);
+    return twin != nullptr ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--prime") {
+        return primePrefix();
+    }
+    if (argc == 2 && std::string(argv[1]) == "--open-help") {
+        // For pictures: Help opened over the main dialog, and left open.
+        try {
+            HWND main = waitFor([] { return findDialog("Cuprena (Version C)"); }, "main dialog");
+            click(main, planeControl::help);
+            waitFor([] { return findDialog("Help"); }, "help dialog");
+            return 0;
+        } catch (const std::exception& error) {
+            std::printf("%s\n", error.what());
+            return 1;
+        }
+    }
+    if (argc != 2) {
+        std::fputs("usage: cuprena_dialog_driver FOLDER | --prime | --open-help\n", stderr);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string input = folder + "\\demo.pcb";
+    const std::string output = folder + "\\_emo.pcb";
+    using namespace planeControl;
+
+    HWND main = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"the main dialog opens with its caption",
+         [&] {  // The program starts beside the driver, in a new prefix.
+             main = waitFor([] { return findDialog("Cuprena (Version C)"); }, "main dialog", 60);
+         }},
+        {"a new dialog: Run disabled, the focus on Open PCB, the first run's settings",
+         [&] {
+             check(!IsWindowEnabled(item(main, run)), "Run is enabled");
+             check(focusOf(main) == item(main, openPcb), "the focus is not on Open PCB");
+             check(textOf(item(main, planeControl::groundEnlargement)) == "10", "ground field");
+             check(textOf(item(main, planeControl::powerEnlargement)) == "10", "power field");
+             check(isChecked(main, buildGround) && !isChecked(main, buildPower), "plane boxes");
+             check(isChecked(main, groundTopLayer) && isChecked(main, powerInternalLayer1),
+                   "layer choices");
+         }},
+        {"template 101 to the pixel", [&] { checkGeometry(main, planeDialogTemplate); }},
+        {"typed non-digits are refused",
+         [&] {
+             HWND field = item(main, planeControl::groundEnlargement);
+             setText(field, "");
+             type(field, "1x-2 ");
+             settle(main);
+             check(textOf(field) == "12", "the field took \"" + textOf(field) + "\"");
+             setText(field, "10");
+         }},
+        {"Tab goes on in template order",
+         [&] {
+             SetForegroundWindow(main);
+             PostMessageW(main, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item(main, openPcb)), TRUE);
+             settle(main);
+             press(main, VK_TAB);
+             settle(main);
+             check(focusOf(main) == item(main, buildGround), "Tab did not reach Build Ground");
+             press(main, VK_TAB);
+             press(main, VK_TAB);
+             settle(main);
+             check(focusOf(main) == item(main, groundTopLayer), "Tab missed the chosen layer");
+         }},
+        {"the arrow keys choose within a group",
+         [&] {
+             press(main, VK_DOWN);
+             settle(main);
+             check(focusOf(main) == item(main, groundInternalLayer1), "Down did not move");
+             check(isChecked(main, groundInternalLayer1) && !isChecked(main, groundTopLayer),
+                   "Down did not choose");
+             press(main, VK_UP);
+             settle(main);
+             check(isChecked(main, groundTopLayer), "Up did not choose back");
+         }},
+        {"Help opens template 103 centred over the dialog, Escape closes it",
+         [&] {
+             click(main, help);
+             HWND helpBox = waitFor([] { return findDialog("Help"); }, "help dialog");
+             check(!IsWindowEnabled(main), "the main dialog is not disabled under Help");
+             checkGeometry(helpBox, helpDialogTemplate);
+             check(focusOf(helpBox) == item(helpBox, IDOK), "the focus is not on OK");
+             RECT a{}, b{};
+             GetWindowRect(main, &a);
+             GetWindowRect(helpBox, &b);
+             check(std::abs((a.left + a.right) - (b.left + b.right)) <= 2 &&
+                       std::abs((a.top + a.bottom) - (b.top + b.bottom)) <= 2,
+                   "Help is not centred over the dialog");
+             press(helpBox, VK_ESCAPE);
+             waitUntil([&] { return !IsWindow(helpBox); }, "end of Help");
+         }},
+        {"Enter closes Help",
+         [&] {
+             click(main, help);
+             HWND helpBox = waitFor([] { return findDialog("Help"); }, "help dialog");
+             press(helpBox, VK_RETURN);
+             waitUntil([&] { return !IsWindow(helpBox); }, "end of Help");
+             settle(main);
+             check(IsWindowVisible(main) != FALSE, "the main dialog went with Help");
+         }},
+        {"Open PCB with a typed path enables Run and holds the input without sharing",
+         [&] {
+             openDesign(main, input);
+             check(IsWindowEnabled(item(main, run)) != FALSE, "Run is not enabled");
+             HANDLE other = CreateFileW(wide(input).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+             const DWORD error = GetLastError();
+             if (other != INVALID_HANDLE_VALUE) {
+                 CloseHandle(other);
+             }
+             check(other == INVALID_HANDLE_VALUE && error == ERROR_SHARING_VIOLATION,
+                   "a second program could open the input");
+         }},
+        {"an invalid enlargement is refused with the range and the field focused",
+         [&] {
+             setText(item(main, planeControl::groundEnlargement), "101");
+             click(main, run);
+             const Message shown = answerMessageBox(main, IDOK);
+             check(shown.caption == "cuprena", "caption \"" + shown.caption + "\"");
+             check(shown.text == "Please enter an integer between 0 and 100.",
+                   "text \"" + shown.text + "\"");
+             settle(main);
+             check(focusOf(main) == item(main, planeControl::groundEnlargement),
+                   "the focus is not on the field");
+             check(GetFileAttributesW(wide(output).c_str()) == INVALID_FILE_ATTRIBUTES,
+                   "an output was written");
+             setText(item(main, planeControl::groundEnlargement), "10");
+         }},
+        {"Run writes what cuprena-cli writes",
+         [&] {
+             click(main, run);
+             settle(main);
+             waitUntil([&] { return IsWindowEnabled(main) && fileBytes(output).size() > 0; },
+                       "output");
+             check(fileBytes(output) == fileBytes(folder + "\\expected.pcb"),
+                   "the output differs from cuprena-cli's");
+         }},
+        {"Open PCB while a design is open asks first; No keeps it",
+         [&] {
+             click(main, openPcb);
+             const Message shown = answerMessageBox(main, IDNO);
+             check(shown.text == "You have a PCB file open already.  OK to close?",
+                   "text \"" + shown.text + "\"");
+             settle(main);
+             check(IsWindowEnabled(item(main, run)) != FALSE, "the design was let go");
+         }},
+        {"a second Run with other settings writes what cuprena-cli writes",
+         [&] {
+             click(main, buildPower);
+             click(main, powerBottomLayer);
+             setText(item(main, planeControl::groundEnlargement), "12");
+             click(main, run);
+             const std::string expected = fileBytes(folder + "\\expected-second.pcb");
+             waitUntil(
+                 [&] {
+                     if (HWND box = ownedDialog(main)) {
+                         throw CaseFailed("a message: " + textOf(GetDlgItem(box, 0xFFFF)));
+                     }
+                     return IsWindowEnabled(main) && fileBytes(output) == expected;
+                 },
+                 "the second run's output");
+         }},
+        {"a file whose header is no design's is refused and Run disabled",
+         [&] {
+             const Message shown = openAnotherDesign(main, folder + "\\bad.pcb");
+             check(shown.text == fileMessages::notADesign, "text \"" + shown.text + "\"");
+             settle(main);
+             check(!IsWindowEnabled(item(main, run)), "Run is enabled");
+             check(isFree(folder + "\\bad.pcb"), "the refused file is still held");
+         }},
+        {"an input whose output is itself (\"_\" first) is refused with code 11",
+         [&] {
+             click(main, openPcb);
+             chooseFile(main, output);
+             const std::string before = fileBytes(output);
+             click(main, run);
+             const Message shown = answerMessageBox(main, IDOK);
+             check(shown.text == "Error opening file for writing.  Code: 11",
+                   "text \"" + shown.text + "\"");
+             check(fileBytes(output) == before, "the file changed");
+         }},
+        {"Escape quits",
+         [&] {
+             SetForegroundWindow(main);
+             press(main, VK_ESCAPE);
+             waitUntil([&] { return !IsWindow(main); }, "end of the program");
+         }},
+        {"after Quit the designs are free",
+         [&] { waitUntil([&] { return isFree(output) && isFree(input); }, "the designs let go"); }},
+    };
+    for (const auto& [name, body] : cases) {
+        try {
+            body();
+            std::printf("ok   %s\n", name);
+        } catch (const std::exception& error) {
+            std::printf("FAIL %s: %s\n", name, error.what());
+            return 1;
+        }
+    }
+    return 0;
+}
