@@ -20,10 +20,11 @@
 #include <system_error>
 
 #include "design_generator.h"
-#include "planes/build_planes.h"
 #include "planes/plane_options.h"
 #include "platform/simd.h"
 #include "platform/stdio_file.h"
+#include "support/pass_run.h"
+#include "support/plane_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ const BenchFiles& files() {
     return instance;
 }
 
-void runPass(benchmark::State& state, const PlaneOptions& options) {
+void timePass(benchmark::State& state, const PlaneOptions& options) {
     const auto level =
         state.range(0) < 0 ? supportedSimdLevel() : static_cast<SimdLevel>(state.range(0));
     if (!useSimdLevel(level)) {
@@ -81,13 +82,9 @@ void runPass(benchmark::State& state, const PlaneOptions& options) {
     const BenchFiles& f = files();
     std::int64_t damaged = 0;
     for (auto _ : state) {
-        CStdioFile input;
-        CStdioFile output;
-        input.open(f.input(), CStdioFile::Mode::read);
-        output.open(f.output(), CStdioFile::Mode::write);
-        BuildPlanes(input, output, options, [&](const DamagedRecord&) { ++damaged; });
-        output.close();
-        input.close();
+        const PassRun run =
+            runPassOverFiles(f.input(), f.output(), options, PassOutput::leftOnDisk);
+        damaged += static_cast<std::int64_t>(run.damaged.size());
     }
     if (damaged != 0) {
         state.SkipWithError("the generated design has damaged records");
@@ -99,24 +96,15 @@ void runPass(benchmark::State& state, const PlaneOptions& options) {
 }
 
 void BM_CopyOnly(benchmark::State& state) {
-    runPass(state, PlaneOptions{});  // both build flags off
+    timePass(state, copyOnly);
 }
 
 void BM_Defaults(benchmark::State& state) {
-    PlaneOptions options;
-    options.buildGround = 1;  // what a new dialog's first Run takes
-    runPass(state, options);
+    timePass(state, firstRun);
 }
 
 void BM_BothPlanesPadsAndVias(benchmark::State& state) {
-    PlaneOptions options;
-    options.buildGround = 1;
-    options.buildPower = 1;
-    options.groundPadsAndVias = 1;
-    options.powerPadsAndVias = 1;
-    options.groundSource = 1;
-    options.powerSource = 2;  // as scripts/bench.sh's full conversion
-    runPass(state, options);
+    timePass(state, everythingOn(1, 2));  // as scripts/bench.sh's full conversion
 }
 
 void BM_RawCopy(benchmark::State& state) {

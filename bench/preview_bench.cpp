@@ -18,25 +18,14 @@
 #include <system_error>
 
 #include "design_generator.h"
-#include "planes/build_planes.h"
-#include "planes/plane_options.h"
 #include "platform/stdio_file.h"
 #include "preview/preview.h"
+#include "support/pass_run.h"
+#include "support/plane_settings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-PlaneOptions bothPlanes() {
-    PlaneOptions options;
-    options.buildGround = 1;
-    options.groundSource = 1;
-    options.groundPadsAndVias = 1;
-    options.buildPower = 1;
-    options.powerSource = 6;
-    options.powerPadsAndVias = 1;
-    return options;
-}
 
 class BenchFolder {
 public:
@@ -65,12 +54,7 @@ const BenchFolder& folder() {
 // Converts `design` into the bench folder once and returns the output's path.
 std::string converted(const fs::path& design, const std::string& name) {
     const std::string output = (folder().path() / name).string();
-    CStdioFile in;
-    CStdioFile out;
-    in.open(design.string(), CStdioFile::Mode::read);
-    out.open(output, CStdioFile::Mode::write);
-    BuildPlanes(in, out, bothPlanes());
-    out.close();
+    runPassOverFiles(design, output, everythingOn(1, 6), PassOutput::leftOnDisk);
     return output;
 }
 

@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +34,8 @@
 #include "planes/plane_options.h"
 #include "platform/simd.h"
 #include "platform/stdio_file.h"
+#include "support/pass_run.h"
+#include "support/plane_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -60,33 +61,9 @@ PlaneOptions optionsFrom(const std::uint8_t* data) {
     return options;
 }
 
-struct Run {
-    std::string output;
-    std::vector<DamagedRecord> damaged;
-};
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-Run runPass(const fs::path& input, const PlaneOptions& options,
-            std::size_t blockSize = CStdioFile::blockSize) {
-    const fs::path outputPath = folder / "_n.pcb";
-    Run run;
-    CStdioFile in;
-    CStdioFile out;
-    in.setBlockSize(blockSize);
-    out.setBlockSize(blockSize);
-    in.open(input, CStdioFile::Mode::read);
-    out.open(outputPath, CStdioFile::Mode::write);
-    BuildPlanes(in, out, options, [&](const DamagedRecord& r) { run.damaged.push_back(r); });
-    out.close();
-    in.close();
-    run.output = readAll(outputPath);
-    return run;
+PassRun runPass(const fs::path& input, const PlaneOptions& options,
+                std::size_t blockSize = CStdioFile::blockSize) {
+    return runPassOverFiles(input, folder / "_n.pcb", options, PassOutput::read, blockSize);
 }
 
 // Reads "FT\r\n1 2 3 4 5 9\r\n" at `pos`: an inserted record. Returns its end,
@@ -220,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const EchoModel model = modelEcho(design);
     useSimdLevel(SimdLevel::portable);
-    const Run copy = runPass(input, PlaneOptions{});
+    const PassRun copy = runPass(input, copyOnly);
     std::string echo;
     for (const std::string& segment : model.segments) {
         echo += segment;
@@ -229,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("with both planes off the output is not the echo of the input");
     }
 
-    const Run run = runPass(input, options);
+    const PassRun run = runPass(input, options);
     if (run.damaged.size() != copy.damaged.size()) {
         fail("the damaged records depend on the settings");
     }
@@ -263,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         // Blocks of other sizes, so that their boundaries fall elsewhere.
-        const Run other =
+        const PassRun other =
             runPass(input, options, CStdioFile::blockSize + 37 * static_cast<int>(level));
         if (other.output != run.output) {
             fail(std::string("the ") + simdLevelName(level) + " level's output differs");

@@ -44,7 +44,7 @@ TEST_P(Corpus, WithBothPlanesOffTheOutputIsTheInput) {
     const std::string input = bytesOf(GetParam());
     const auto end = input.find("ENDPCB\r\n");
     ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(runPass(input, copyOnly()).output, input.substr(0, end + 8));
+    EXPECT_EQ(runPass(input, copyOnly).output, input.substr(0, end + 8));
 }
 
 TEST_P(Corpus, LineFeedsAloneGiveTheSameOutput) {
@@ -57,26 +57,14 @@ TEST_P(Corpus, LineFeedsAloneGiveTheSameOutput) {
 
 TEST_P(Corpus, WithEverythingOnOnlyWholeRecordsAreInserted) {
     const std::string input = bytesOf(GetParam());
-    const PlaneOptions settings[] = {
-        {.groundEnlargement = 10,
-         .powerEnlargement = 11,
-         .buildGround = 1,
-         .buildPower = 1,
-         .groundPadsAndVias = 1,
-         .powerPadsAndVias = 1,
-         .powerSource = 6,
-         .groundSource = 1},
-        {.groundEnlargement = 0,
-         .powerEnlargement = 100,
-         .buildGround = 1,
-         .buildPower = 1,
-         .groundPadsAndVias = 1,
-         .powerPadsAndVias = 1,
-         .powerSource = 1,
-         .groundSource = 1},
-    };
-    for (const auto& options : settings) {
+    for (const auto& options : {everythingOn(1, 6, 10, 11), everythingOn(1, 1, 0, 100)}) {
         EXPECT_GT(checkOnlyRecordsInserted(input, runPass(input, options), {9, 10}), 0);
+    }
+    // From an internal layer a design may have nothing to copy, but what is
+    // inserted must still be whole records.
+    for (const auto& options : everythingFromEachLayer) {
+        SCOPED_TRACE("both planes from layer " + std::to_string(options.groundSource));
+        checkOnlyRecordsInserted(input, runPass(input, options), {9, 10});
     }
 }
 
@@ -109,8 +97,7 @@ TEST(Corpus, DemoBoardGetsItsCopies) {
         }
     }
     EXPECT_GT(topTracksAndArcs, 100);
-    EXPECT_EQ(checkOnlyRecordsInserted(input, runPass(input, firstRunOptions()), {9}),
-              topTracksAndArcs);
+    EXPECT_EQ(checkOnlyRecordsInserted(input, runPass(input, firstRun), {9}), topTracksAndArcs);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+// PadOutline by itself, for what the table of pads through the pass
+// (record_rules_test.cpp) does not reach: shapes without a figure, the sizes
+// a shape ignores and values at the ends of their range.
 #include <gtest/gtest.h>
 
 #include "planes/pad_outline.h"
@@ -10,17 +13,6 @@ std::vector<std::vector<std::int64_t>> valuesOf(const OutlineList& list) {
         result.emplace_back(primitive.values.begin(), primitive.values.end());
     }
     return result;
-}
-
-TEST(PadOutline, ReturnsThePrimitivesInDrawingOrder) {
-    const auto outline = PadOutline({500, 800, 100, 50, 4, 30, 1, 13}, 10, 9);
-    ASSERT_EQ(outline.count, 4);
-    const pcbfile::RecordKind kinds[] = {pcbfile::RecordKind::track, pcbfile::RecordKind::track,
-                                         pcbfile::RecordKind::arc, pcbfile::RecordKind::arc};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(outline.items[i].kind, kinds[i]) << i;
-    }
-    EXPECT_EQ(valuesOf(outline).front(), (std::vector<std::int64_t>{475, 830, 525, 830, 10, 9}));
 }
 
 TEST(PadOutline, NoFigureForUnknownShapes) {

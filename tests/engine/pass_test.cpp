@@ -10,12 +10,7 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr PlaneOptions firstRun = firstRunOptions();
-constexpr PlaneOptions everything{.buildGround = 1,
-                                  .buildPower = 1,
-                                  .groundPadsAndVias = 1,
-                                  .powerPadsAndVias = 1,
-                                  .powerSource = 1};
+constexpr PlaneOptions everything = everythingOn(1, 1);
 
 std::string padded(std::string text, std::size_t length) {
     text.resize(length, ' ');
@@ -174,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"TooFewIntegers",
                  header + "FT\n1 2 3\nFA\n1 2 x 4 5 6\nFV\n1 2\nFP\n1 2 3 4 5 6 7\nname\n"
                           "ENDPCB\n",
-                 PlaneOptions{},
+                 copyOnly,
                  header + "FT\n1 2 3\nFA\n1 2 x 4 5 6\nFV\n1 2\nFP\n1 2 3 4 5 6 7\nname\nENDPCB\n",
                  {2, 4, 6, 8}},
         // Nothing is carried over from an earlier record.

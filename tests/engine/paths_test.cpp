@@ -15,6 +15,8 @@
 #include "platform/stdio_file.h"
 #include "simd_levels.h"
 #include "support/corpus.h"
+#include "support/pass_run.h"
+#include "support/plane_settings.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -33,18 +35,11 @@ std::size_t firstDifference(const std::string& a, const std::string& b) {
 
 Outcome runPass(const std::string& inputPath, const std::string& outputPath,
                 const PlaneOptions& options, std::size_t blockSize) {
-    Outcome outcome;
-    CStdioFile input;
-    CStdioFile output;
-    input.setBlockSize(blockSize);
-    output.setBlockSize(blockSize);
-    input.open(inputPath, CStdioFile::Mode::read);
-    output.open(outputPath, CStdioFile::Mode::write);
-    BuildPlanes(input, output, options, [&](const DamagedRecord& record) {
+    PassRun run = runPassOverFiles(inputPath, outputPath, options, PassOutput::read, blockSize);
+    Outcome outcome{std::move(run.output), {}};
+    for (const auto& record : run.damaged) {
         outcome.damaged.push_back(describeDamage(record));
-    });
-    output.close();
-    outcome.output = bytesOf(outputPath);
+    }
     return outcome;
 }
 
@@ -120,16 +115,9 @@ class Paths : public testing::TestWithParam<Design> {};
 
 TEST_P(Paths, EveryLevelAndBlockSizeGivesTheSameOutput) {
     const PlaneOptions settings[] = {
-        PlaneOptions{},
-        firstRunOptions(),
-        {.groundEnlargement = 10,
-         .powerEnlargement = 11,
-         .buildGround = 1,
-         .buildPower = 1,
-         .groundPadsAndVias = 1,
-         .powerPadsAndVias = 1,
-         .powerSource = 1,
-         .groundSource = 1},
+        copyOnly,
+        firstRun,
+        everythingOn(1, 1, 10, 11),
         {.groundEnlargement = 0,
          .powerEnlargement = 100,
          .buildGround = 1,

@@ -24,26 +24,12 @@ constexpr PlaneOptions power{
     .powerEnlargement = 11, .buildPower = 1, .powerPadsAndVias = 1, .powerSource = 1};
 constexpr PlaneOptions powerE10{
     .powerEnlargement = 10, .buildPower = 1, .powerPadsAndVias = 1, .powerSource = 1};
-constexpr PlaneOptions both{.groundEnlargement = 10,
-                            .powerEnlargement = 11,
-                            .buildGround = 1,
-                            .buildPower = 1,
-                            .groundPadsAndVias = 1,
-                            .powerPadsAndVias = 1,
-                            .powerSource = 2,
-                            .groundSource = 1};
-constexpr PlaneOptions bothFromTop{.groundEnlargement = 10,
-                                   .powerEnlargement = 11,
-                                   .buildGround = 1,
-                                   .buildPower = 1,
-                                   .groundPadsAndVias = 1,
-                                   .powerPadsAndVias = 1,
-                                   .powerSource = 1,
-                                   .groundSource = 1};
+// Both planes with pads and vias, ground 10 from the top layer, power 11 from
+// the second or the top.
+constexpr PlaneOptions both = everythingOn(1, 2, 10, 11);
+constexpr PlaneOptions bothFromTop = everythingOn(1, 1, 10, 11);
 constexpr PlaneOptions groundE11{.groundEnlargement = 11, .buildGround = 1, .groundPadsAndVias = 1};
 constexpr PlaneOptions groundE0{.groundEnlargement = 0, .buildGround = 1, .groundPadsAndVias = 1};
-// A new dialog's first Run: ground from the top layer, enlargement 10, no pads or vias.
-constexpr PlaneOptions firstRun{.buildGround = 1};
 
 class Rules : public testing::TestWithParam<RuleCase> {};
 

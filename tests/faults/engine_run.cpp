@@ -7,6 +7,7 @@
 
 #include "files/conversion.h"
 #include "files/design_files.h"
+#include "support/plane_settings.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -23,13 +24,7 @@ int main(int argc, char** argv) {
         std::cerr << output.message << '\n';
         return 1;
     }
-    PlaneOptions everything;
-    everything.buildGround = 1;
-    everything.buildPower = 1;
-    everything.groundPadsAndVias = 1;
-    everything.powerPadsAndVias = 1;
-    everything.powerSource = 6;
-    const ConversionResult result = convertDesign(*input.file, output.file, everything);
+    const ConversionResult result = convertDesign(*input.file, output.file, everythingOn(1, 6));
     if (result.outcome == ConversionResult::Outcome::inputChanged) {
         std::cerr << "changed\n";
         return 1;

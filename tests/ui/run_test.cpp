@@ -108,7 +108,6 @@ void RunTest::runMatchesThePassOnARealDesign() {
     TestFolder folder;
     const QByteArray demo = testData(QStringLiteral("corpus/real/DEMO.PCB"));
     const QString input = folder.write(QStringLiteral("DEMO.PCB"), demo);
-    const PlaneOptions firstRun = firstRunOptions();
     PlaneOptions secondRun = firstRun;
     secondRun.buildPower = 1;
     secondRun.powerSource = 6;
