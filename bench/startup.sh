@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Start-up of cuprena-cli beside an empty C++ program, side by side:
-#   bench/startup.sh [--runs N] [--rounds N] BUILD_DIR [STATIC_BUILD_DIR]
+#   bench/startup.sh [--runs N] [--rounds N] BUILD_DIR [OTHER_BUILD_DIR]
 # Each round runs, interleaved, `perf stat -r N -e task-clock` of an empty C++
-# program built with the same compiler and flags, and of a conversion of
-# DEMO.PCB (both planes, pads and vias; the output in /dev/shm, removed before
-# each run); with a second build folder (one linked with -static-libstdc++
-# -static-libgcc), of that build's conversion and a static empty program too.
-# Prints each case's median time per run and the median of the per-round
-# ratios to the empty program of the same linking. ldd shows what loads.
+# program built with the same compiler and flags and linked to the C++
+# runtime as cuprena-cli is (statically, unless the build is sanitized), and
+# of a conversion of DEMO.PCB (both planes, pads and vias; the output in
+# /dev/shm, removed before each run); with a second build folder, of that
+# build's conversion beside an empty program linked as it is. Prints each
+# case's median time per run and the median of the per-round ratios to the
+# empty program linked the same way. ldd shows what loads.
 set -euo pipefail
 runs=200
 rounds=5
@@ -18,8 +19,8 @@ while [[ ${1-} == --* ]]; do
         *) echo "startup.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
-build=${1:?"usage: bench/startup.sh [--runs N] [--rounds N] BUILD_DIR [STATIC_BUILD_DIR]"}
-static_build=${2-}
+build=${1:?"usage: bench/startup.sh [--runs N] [--rounds N] BUILD_DIR [OTHER_BUILD_DIR]"}
+other_build=${2-}
 cd "$(dirname "$0")/.."
 
 work=$(mktemp -d /dev/shm/cuprena-startup.XXXXXX)
@@ -34,12 +35,22 @@ echo 'int main() { return 0; }' >"$work/empty.cpp"
 "$compiler" $flags -std=c++20 -static-libstdc++ -static-libgcc "$work/empty.cpp" -o "$work/empty-static"
 
 convert=(-o "$work/out.pcb" --ground 1 --ground-pads-vias --power 6 --power-pads-vias "$work/DEMO.PCB")
-names=(empty shared)
-commands=("$work/empty" "$build/src/cli/cuprena-cli ${convert[*]}")
-if [ -n "$static_build" ]; then
-    names+=(empty-static static)
-    commands+=("$work/empty-static" "$static_build/src/cli/cuprena-cli ${convert[*]}")
-fi
+# A build whose program loads libstdc++ is measured against the empty program
+# that does too.
+linking() { if ldd "$1/src/cli/cuprena-cli" | grep -q libstdc++; then echo shared; else echo static; fi; }
+names=()
+commands=()
+for dir in "$build" ${other_build:+"$other_build"}; do
+    kind=$(linking "$dir")
+    empty=empty
+    [ "$kind" = static ] && empty=empty-static
+    if [[ " ${names[*]-} " != *" $empty "* ]]; then
+        names+=("$empty")
+        commands+=("$work/$empty")
+    fi
+    names+=("$kind")
+    commands+=("$dir/src/cli/cuprena-cli ${convert[*]}")
+done
 
 echo "ldd $build/src/cli/cuprena-cli:"
 ldd "$build/src/cli/cuprena-cli" | sed 's/^/  /'

@@ -29,13 +29,17 @@ struct CpuidLeaves {
 };
 
 CpuidLeaves readCpuid() noexcept {
+    // __get_cpuid would ask for the highest leaf again before each leaf:
+    // each question is asked once here.
     CpuidLeaves leaves;
     unsigned eax = 0;
     unsigned ebx = 0;
     unsigned ecx = 0;
     unsigned edx = 0;
-    const unsigned maxLeaf = __get_cpuid_max(0, nullptr);
-    if (maxLeaf >= 1 && __get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
+    __cpuid(0, eax, ebx, ecx, edx);
+    const unsigned maxLeaf = eax;
+    if (maxLeaf >= 1) {
+        __cpuid(1, eax, ebx, ecx, edx);
         leaves.ecx1 = ecx;
         constexpr unsigned osxsave = 1u << 27;
         if ((ecx & osxsave) != 0) {
@@ -45,11 +49,14 @@ CpuidLeaves readCpuid() noexcept {
             leaves.xcr0 = (static_cast<unsigned long long>(high) << 32) | low;
         }
     }
-    if (maxLeaf >= 7 && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) {
+    if (maxLeaf >= 7) {
+        __cpuid_count(7, 0, eax, ebx, ecx, edx);
         leaves.ebx7 = ebx;
         leaves.ecx7 = ecx;
     }
-    if (__get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx)) {
+    __cpuid(0x80000000u, eax, ebx, ecx, edx);
+    if (eax >= 0x80000001u) {
+        __cpuid(0x80000001u, eax, ebx, ecx, edx);
         leaves.ecx80000001 = ecx;
     }
     return leaves;
