@@ -1,4 +1,5 @@
 #include "platform/temporary_registry.h"
+#include "platform/registry_entries.h"
 
 #include <signal.h>
 
@@ -17,9 +18,10 @@ struct Entry {
 };
 
 Entry entries[TemporaryPath::capacity];
-TemporaryRegistryHost forwardedTo{nullptr, nullptr};
 
-int addEntry(const char* path, int isFolder) noexcept {
+}  // namespace
+
+int addRegistryEntry(const char* path, int isFolder) noexcept {
     const std::size_t length = std::strlen(path);
     if (length == 0 || length >= PATH_MAX) {
         return -1;
@@ -36,10 +38,12 @@ int addEntry(const char* path, int isFolder) noexcept {
     return -1;
 }
 
-void removeEntry(int slot) noexcept {
+void removeRegistryEntry(int slot) noexcept {
     const TerminationSignalsHeld held;
     entries[slot].used = 0;
 }
+
+namespace {
 
 sigset_t terminationSet() noexcept {
     sigset_t set;
@@ -88,40 +92,6 @@ TerminationSignalsHeld::~TerminationSignalsHeld() {
     sigset_t previous;
     std::memcpy(&previous, previous_, sizeof previous);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-}
-
-TemporaryPath::TemporaryPath(const std::string& path, Kind kind) noexcept {
-    const auto add = forwardedTo.add ? forwardedTo.add : addEntry;
-    slot_ = add(path.c_str(), kind == Kind::folder ? 1 : 0);
-}
-
-TemporaryPath::TemporaryPath(TemporaryPath&& other) noexcept : slot_(other.slot_) {
-    other.slot_ = -1;
-}
-
-TemporaryPath& TemporaryPath::operator=(TemporaryPath&& other) noexcept {
-    if (this != &other) {
-        forget();
-        slot_ = other.slot_;
-        other.slot_ = -1;
-    }
-    return *this;
-}
-
-void TemporaryPath::forget() noexcept {
-    if (slot_ < 0) {
-        return;
-    }
-    (forwardedTo.remove ? forwardedTo.remove : removeEntry)(slot_);
-    slot_ = -1;
-}
-
-TemporaryRegistryHost temporaryRegistryHost() noexcept {
-    return {addEntry, removeEntry};
-}
-
-void forwardTemporariesTo(const TemporaryRegistryHost& host) noexcept {
-    forwardedTo = host;
 }
 
 void removeTemporariesOnTerminationSignals() {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/registry_entries.h"
 #include "platform/temporary_registry.h"
 #include "platform/win32/system_path.h"
 
@@ -26,9 +27,10 @@ std::recursive_mutex& registryLock() {
 }
 
 Entry entries[TemporaryPath::capacity];
-TemporaryRegistryHost forwardedTo{nullptr, nullptr};
 
-int addEntry(const char* path, int isFolder) noexcept {
+}  // namespace
+
+int addRegistryEntry(const char* path, int isFolder) noexcept {
     if (*path == '\0') {
         return -1;
     }
@@ -48,10 +50,12 @@ int addEntry(const char* path, int isFolder) noexcept {
     return -1;
 }
 
-void removeEntry(int slot) noexcept {
+void removeRegistryEntry(int slot) noexcept {
     const std::lock_guard held(registryLock());
     entries[slot].used = false;
 }
+
+namespace {
 
 BOOL WINAPI removeTemporariesAndEnd(DWORD) {
     const std::lock_guard held(registryLock());
@@ -76,40 +80,6 @@ TerminationSignalsHeld::TerminationSignalsHeld() noexcept {
 
 TerminationSignalsHeld::~TerminationSignalsHeld() {
     registryLock().unlock();
-}
-
-TemporaryPath::TemporaryPath(const std::string& path, Kind kind) noexcept {
-    const auto add = forwardedTo.add ? forwardedTo.add : addEntry;
-    slot_ = add(path.c_str(), kind == Kind::folder ? 1 : 0);
-}
-
-TemporaryPath::TemporaryPath(TemporaryPath&& other) noexcept : slot_(other.slot_) {
-    other.slot_ = -1;
-}
-
-TemporaryPath& TemporaryPath::operator=(TemporaryPath&& other) noexcept {
-    if (this != &other) {
-        forget();
-        slot_ = other.slot_;
-        other.slot_ = -1;
-    }
-    return *this;
-}
-
-void TemporaryPath::forget() noexcept {
-    if (slot_ < 0) {
-        return;
-    }
-    (forwardedTo.remove ? forwardedTo.remove : removeEntry)(slot_);
-    slot_ = -1;
-}
-
-TemporaryRegistryHost temporaryRegistryHost() noexcept {
-    return {addEntry, removeEntry};
-}
-
-void forwardTemporariesTo(const TemporaryRegistryHost& host) noexcept {
-    forwardedTo = host;
 }
 
 void removeTemporariesOnTerminationSignals() {
