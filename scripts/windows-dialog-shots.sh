@@ -27,32 +27,8 @@ if [ ! -f "$cuprena" ] || [ ! -f "$driver" ]; then
 fi
 
 work=$(mktemp -d)
-export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wineserver -k 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for _ in $(seq 10); do
-    display=$((100 + RANDOM % 800))
-    [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
-    pid=$!
-    sleep 0.5
-    if kill -0 "$pid" 2>/dev/null; then
-        pids+=("$pid")
-        export DISPLAY=":$display"
-        break
-    fi
-done
-[ -n "${DISPLAY:-}" ] || { echo "windows-dialog-shots: Xvfb did not start" >&2; exit 1; }
-wineboot --init >/dev/null 2>&1
+source "$root/scripts/wine-on-xvfb.sh" "$work"
+trap 'cleanupWine; rm -rf "$work"' EXIT
 # No window manager runs here: wine draws the captions and frames itself.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver --wait

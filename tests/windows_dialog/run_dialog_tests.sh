@@ -9,33 +9,7 @@ design=$4 scratch=$5
 
 rm -rf "$scratch"
 mkdir -p "$scratch/designs"
-export WINEPREFIX=$scratch/wine-prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wineserver -k 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# A display number that other X servers are unlikely to use.
-for _ in $(seq 10); do
-    display=$((100 + RANDOM % 800))
-    [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$scratch/xvfb.log" &
-    pid=$!
-    sleep 0.5
-    if kill -0 "$pid" 2>/dev/null; then
-        pids+=("$pid")
-        export DISPLAY=":$display"
-        break
-    fi
-done
-[ -n "${DISPLAY:-}" ] || { echo "Xvfb did not start" >&2; exit 1; }
-
-wineboot --init >/dev/null 2>&1
+source "$(dirname "$0")/../../scripts/wine-on-xvfb.sh" "$scratch"
 wineserver --wait
 # One wine session from here to the end: what wine keeps only for a session
 # (its display devices) stays put between the snapshots below.
