@@ -15,18 +15,6 @@ cleanupWine() {
 }
 trap cleanupWine EXIT
 
-# A display number that other X servers are unlikely to use.
-for _ in $(seq 10); do
-    display=$((100 + RANDOM % 800))
-    [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$wineFolder/xvfb.log" &
-    pid=$!
-    sleep 0.5
-    if kill -0 "$pid" 2>/dev/null; then
-        pids+=("$pid")
-        export DISPLAY=":$display"
-        break
-    fi
-done
-[ -n "${DISPLAY:-}" ] || { echo "Xvfb did not start" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/start-xvfb.sh"
+start_xvfb "$wineFolder" || { echo "Xvfb did not start" >&2; exit 1; }
 wineboot --init >/dev/null 2>&1

@@ -49,36 +49,8 @@ fail() {
     exit 1
 }
 
-# A display number that other X servers on the machine are unlikely to use;
-# the server must stay up and answer, or another number is tried. -noreset:
-# otherwise the server resets, refusing connections for a moment, whenever its
-# last client leaves (between the two programs below, say).
-start_xvfb() {
-    local display pid
-    for _ in $(seq 10); do
-        display=$((100 + RANDOM % 800))
-        [ -e "/tmp/.X$display-lock" ] && continue
-        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
-        pid=$!
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            if DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                sleep 0.2
-                if kill -0 "$pid" 2>/dev/null; then
-                    pids+=("$pid")
-                    export DISPLAY=":$display"
-                    return 0
-                fi
-                break
-            fi
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    fail "Xvfb did not start"
-}
-start_xvfb
+source "$root/scripts/start-xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 # The first visible window whose name matches, waiting up to ten seconds.
 find_window() {

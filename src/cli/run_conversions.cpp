@@ -131,6 +131,12 @@ void reportSummary(Messages& messages, const std::string& input, const PlaneOpti
 // rules give, which is less than the file holds: the user must hear of it,
 // however many damaged records were not shown before. Returns whether it did
 // end early.
+// "the design ends at line 2207, before its ENDPCB line", for the verdicts
+// of --check and --summary.
+std::string earlyEndText(const DesignEnd& end) {
+    return "the design ends at line " + std::to_string(end.lineNumber) + ", before its ENDPCB line";
+}
+
 bool reportEarlyEnd(DesignWarnings& warnings, const DesignEnd& end) {
     if (!end.early()) {
         return false;
@@ -176,8 +182,7 @@ int checkDesign(const CliOptions& options, const std::string& inputArgument,
             ? std::string("no damaged records")
             : std::to_string(damaged) + (damaged == 1 ? " damaged record" : " damaged records");
     if (endedEarly) {
-        verdict += "; the design ends at line " + std::to_string(result.designEnd.lineNumber) +
-                   ", before its ENDPCB line";
+        verdict += "; " + earlyEndText(result.designEnd);
     }
     report(messages, inputArgument, verdict);
     return damaged == 0 && !endedEarly ? exitDone : exitDamaged;
@@ -287,8 +292,7 @@ int runConversion(const CliOptions& options, const std::string& inputArgument, M
         reportSummary(messages, inputArgument, options.planes, summary, "inserted");
         if (endedEarly) {
             report(messages, inputArgument,
-                   "the design ends at line " + std::to_string(result.designEnd.lineNumber) +
-                       ", before its ENDPCB line: the output holds only what comes before");
+                   earlyEndText(result.designEnd) + ": the output holds only what comes before");
         }
     }
     if (toStandardOutput) {
