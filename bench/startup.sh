@@ -37,7 +37,7 @@ echo 'int main() { return 0; }' >"$work/empty.cpp"
 convert=(-o "$work/out.pcb" --ground 1 --ground-pads-vias --power 6 --power-pads-vias "$work/DEMO.PCB")
 # A build whose program loads libstdc++ is measured against the empty program
 # that does too.
-linking() { if ldd "$1/src/cli/cuprena-cli" | grep -q libstdc++; then echo shared; else echo static; fi; }
+linking() { if grep -q libstdc++ <<<"$(ldd "$1/src/cli/cuprena-cli")"; then echo shared; else echo static; fi; }
 names=()
 commands=()
 for dir in "$build" ${other_build:+"$other_build"}; do

@@ -43,7 +43,7 @@ if grep -qiE 'libqt|qt6' <<<"$info"; then
     fail "cuprena-cli names Qt: $(grep -iE 'libqt|qt6' <<<"$info")"
 fi
 for field in Pre-Depends Depends; do
-    if dpkg-deb -f "$cli_package" "$field" | grep -qi 'cairo'; then
+    if grep -qi 'cairo' <<<"$(dpkg-deb -f "$cli_package" "$field")"; then
         fail "cuprena-cli's $field names cairo"
     fi
 done

@@ -52,8 +52,11 @@ ctest --preset windows -j "$jobs"
 (cd build/windows && cpack >/dev/null)
 version=$(sed -n 's/^project(Cuprena VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=build/windows/cuprena-$version-win64.zip
+# The listing is read whole first: grep -q stops at its first match, and under
+# pipefail the lister's broken pipe would fail the check on a good zip.
+members=$(cmake -E tar tf "$zip")
 for member in cuprena-cli.exe cuprena.exe README.md LICENSE; do
-    cmake -E tar tf "$zip" | grep -qx "cuprena-$version-win64/$member" ||
+    grep -qx "cuprena-$version-win64/$member" <<<"$members" ||
         { echo "test.sh: $zip lacks $member" >&2; exit 1; }
 done
 [ -f "build/windows/cuprena-$version-setup.exe" ] ||
