@@ -48,6 +48,7 @@ void CStdioFile::resetBuffers() {
     pendingCr_ = false;
     inputEnded_ = false;
     endedAtCtrlZ_ = false;
+    heldFromStart_ = true;
     outPos_ = outEnd_ = nullptr;
     if (output_.isOpen() && mode_ != Mode::read) {
         outPos_ = buffer_.get();
@@ -61,6 +62,9 @@ void CStdioFile::readBlock() {
     }
     // What the window still holds moves to the front; the block follows it.
     char* const base = buffer_.get();
+    if (pos_ != base) {
+        heldFromStart_ = false;
+    }
     const auto kept = static_cast<std::size_t>(end_ - pos_);
     std::memmove(base, pos_, kept);
     pos_ = base;
@@ -152,6 +156,11 @@ void CStdioFile::rewind() {
     if (mode_ != Mode::read) {
         flush();
         output_.rewind();
+    } else if (heldFromStart_) {
+        // Everything read so far is still buffered: the file's offset and
+        // the carried CR stay as they are, and reading goes on behind it.
+        pos_ = buffer_.get();
+        return;
     } else {
         seekToStart(fd_.get(), path_);
     }

@@ -161,7 +161,10 @@ public:
         return endedAtCtrlZ_;
     }
 
-    // Back to the first character; drops whatever was buffered.
+    // Back to the first character. Writing: writes out what is buffered and
+    // starts the file again. Reading: a buffer that still holds the input
+    // from its first character is served again without reading it twice (a
+    // small design, read once for its header and once for the pass).
     void rewind();
 
     // Reading: closes. Writing: writes out what is buffered, syncs it to disk
@@ -196,6 +199,7 @@ private:
     bool pendingCr_ = false;   // a CR at a block's end, waiting to see its successor
     bool inputEnded_ = false;  // end of file or 0x1A reached: nothing more to read
     bool endedAtCtrlZ_ = false;
+    bool heldFromStart_ = false;  // the buffer begins at the input's first character
     // Writing: translated characters not yet written.
     char* outPos_ = nullptr;
     char* outEnd_ = nullptr;

@@ -170,6 +170,48 @@ TEST(Pieces, RewindReadsFromTheStartAgain) {
     EXPECT_STREQ(buffer, "PCB FILE 4\n");
 }
 
+// A rewind may serve the buffered start again instead of reading it twice;
+// either way the second reading is the first one, whether the first stopped
+// after a piece or ran to the end, within one block or across many (with CR
+// LF pairs and a Ctrl-Z at block boundaries).
+TEST(Pieces, ASecondReadingAfterRewindIsTheFirst) {
+    std::string text = "PCB FILE 4\r\n";
+    for (int i = 0; i < 200; ++i) {
+        text += "FT\r\n" + std::to_string(i) + " 2 3 4 5 6\r\n";
+    }
+    text += "ENDPCB\r\n\x1atrailing";
+    const auto readAll = [](CStdioFile& file) {
+        std::string all;
+        char buffer[pieceSize];
+        while (const std::size_t got = file.readPiece(buffer, pieceSize)) {
+            all.append(buffer, got);
+        }
+        return all;
+    };
+    ScratchFolder folder;
+    const auto path = folder.write("f", text);
+    for (const std::size_t block :
+         {CStdioFile::minBlockSize, std::size_t{257}, CStdioFile::blockSize}) {
+        for (const int piecesFirst : {0, 1, 1000}) {
+            SCOPED_TRACE("block " + std::to_string(block) + ", pieces " +
+                         std::to_string(piecesFirst));
+            CStdioFile file;
+            file.setBlockSize(block);
+            file.open(path, CStdioFile::Mode::read);
+            char buffer[pieceSize];
+            for (int i = 0; i < piecesFirst && file.readPiece(buffer, pieceSize); ++i) {
+            }
+            file.rewind();
+            const std::string first = readAll(file);
+            file.rewind();
+            EXPECT_EQ(readAll(file), first);
+            EXPECT_TRUE(file.endedAtCtrlZ());
+            EXPECT_EQ(first.substr(0, 14), "PCB FILE 4\nFT\n");
+            EXPECT_EQ(first.size(), text.find('\x1a') - 402);  // each CR LF is one LF
+        }
+    }
+}
+
 TEST(Writing, EveryLineFeedBecomesCrLf) {
     ScratchFolder folder;
     const auto path = folder.at("out");
