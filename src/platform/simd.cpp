@@ -5,7 +5,12 @@
 #include <string_view>
 
 #ifdef __x86_64__
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>  // the C library's reading of the processor (glibc)
+#define CUPRENA_CPU_FEATURES_FROM_LIBC 1
+#else
 #include <cpuid.h>
+#endif
 #endif
 
 namespace {
@@ -16,21 +21,44 @@ struct CpuFeature {
 };
 
 #ifdef __x86_64__
+// The feature words of cpuid leaves 1, 7 and 0x80000001, each bit at its
+// cpuid place, and whether the system saves the vector registers (XCR0): SSE
+// and AVX state for AVX, the mask and upper ZMM state too for AVX-512.
+struct CpuidLeaves {
+    unsigned ecx1 = 0;         // leaf 1
+    unsigned ebx7 = 0;         // leaf 7, subleaf 0
+    unsigned ecx7 = 0;         // leaf 7, subleaf 0
+    unsigned ecx80000001 = 0;  // leaf 0x80000001
+    bool avxState = false;
+    bool avx512State = false;
+};
+
+#ifdef CUPRENA_CPU_FEATURES_FROM_LIBC
+// The C library read the processor before main() and keeps, for each leaf,
+// the bits the system lets programs use (its "active" bits: the register
+// state already counted). Asking it costs no cpuid, and on a virtual machine
+// each cpuid traps to the hypervisor: five of them were a seventh of a small
+// conversion's time.
+CpuidLeaves readCpuid() noexcept {
+    const auto active = [](unsigned leaf, cpuid_register_index reg) {
+        return __x86_get_cpuid_feature_leaf(leaf)->active_array[reg];
+    };
+    CpuidLeaves leaves;
+    leaves.ecx1 = active(CPUID_INDEX_1, cpuid_register_index_ecx);
+    leaves.ebx7 = active(CPUID_INDEX_7, cpuid_register_index_ebx);
+    leaves.ecx7 = active(CPUID_INDEX_7, cpuid_register_index_ecx);
+    leaves.ecx80000001 = active(CPUID_INDEX_80000001, cpuid_register_index_ecx);
+    leaves.avxState = true;
+    leaves.avx512State = true;
+    return leaves;
+}
+#else
 // The processor's answers, read with cpuid once. __builtin_cpu_supports would
 // do as well, but libgcc then reads a dozen cpuid leaves before main(); on a
 // virtual machine each one traps to the hypervisor, which costs a small
-// conversion's time again. Only the leaves these features need are read.
-struct CpuidLeaves {
-    unsigned ecx1 = 0;            // leaf 1
-    unsigned ebx7 = 0;            // leaf 7, subleaf 0
-    unsigned ecx7 = 0;            // leaf 7, subleaf 0
-    unsigned ecx80000001 = 0;     // leaf 0x80000001
-    unsigned long long xcr0 = 0;  // which registers the system saves
-};
-
+// conversion's time again. Only the leaves these features need are read,
+// and __get_cpuid would ask for the highest leaf again before each one.
 CpuidLeaves readCpuid() noexcept {
-    // __get_cpuid would ask for the highest leaf again before each leaf:
-    // each question is asked once here.
     CpuidLeaves leaves;
     unsigned eax = 0;
     unsigned ebx = 0;
@@ -46,7 +74,9 @@ CpuidLeaves readCpuid() noexcept {
             unsigned low = 0;
             unsigned high = 0;
             __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-            leaves.xcr0 = (static_cast<unsigned long long>(high) << 32) | low;
+            static_cast<void>(high);  // the state bits these features need are all low
+            leaves.avxState = (low & 0x6) == 0x6;
+            leaves.avx512State = (low & 0xe6) == 0xe6;
         }
     }
     if (maxLeaf >= 7) {
@@ -61,17 +91,16 @@ CpuidLeaves readCpuid() noexcept {
     }
     return leaves;
 }
+#endif
 
-// Every feature a level may name, read once. AVX and above also need the
-// system to save the vector registers (XCR0): SSE and AVX state for AVX, the
-// mask and upper ZMM state too for AVX-512.
+// Every feature a level may name, read once.
 constexpr std::size_t checkedFeatureCount = 15;
 
 const CpuFeature* checkedFeatures() noexcept {
     static const std::array<CpuFeature, checkedFeatureCount> features = [] {
         const CpuidLeaves c = readCpuid();
-        const bool avxState = (c.xcr0 & 0x6) == 0x6;
-        const bool avx512State = (c.xcr0 & 0xe6) == 0xe6;
+        const bool avxState = c.avxState;
+        const bool avx512State = c.avx512State;
         const auto bit = [](unsigned word, unsigned n) { return ((word >> n) & 1u) != 0; };
         return std::to_array<CpuFeature>({
             {"sse3", bit(c.ecx1, 0)},
