@@ -48,7 +48,8 @@ for dir in "$build" ${other_build:+"$other_build"}; do
         names+=("$empty")
         commands+=("$work/$empty")
     fi
-    names+=("$kind")
+    # The second build's case is named apart even when it links alike.
+    if [ "$dir" = "$build" ]; then names+=("$kind"); else names+=("other-$kind"); fi
     commands+=("$dir/src/cli/cuprena-cli ${convert[*]}")
 done
 
