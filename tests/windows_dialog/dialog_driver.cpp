@@ -1,7 +1,8 @@
 // Works the real cuprena.exe from outside, as a user would through the
 // window system: finds its dialogs and controls by id, reads their texts,
 // check marks, enabled states and the focus, clicks, types and presses keys,
-// answers its message boxes and types a path into its file-open dialog.
+// answers its message boxes and types a path into its file-open dialog. Keys
+// and clicks are real input, through SendInput, wherever they can be.
 //
 //   cuprena_dialog_driver.exe FOLDER
 //   cuprena_dialog_driver.exe --prime
@@ -152,6 +153,14 @@ HWND focusOf(HWND dialog) {
     return info.hwndFocus;
 }
 
+// Input as messages posted to a control: what the control itself does with
+// them, without the window system's routing of the keyboard and the mouse.
+// Real input (below) takes over where it can; messages stay for the text that
+// no key of the session's keyboard layout types (WM_CHAR carries any
+// character, as a paste or an input method does), for putting the focus at a
+// case's starting point, for the message boxes answered by a button's id, and
+// for the cases that test the controls and the files rather than the way in.
+
 // A click on a button, as the button itself takes it.
 void click(HWND dialog, int id) {
     PostMessageW(item(dialog, id), BM_CLICK, 0, 0);
@@ -234,6 +243,16 @@ void strike(WORD key, bool shifted = false) {
         inputs.push_back(keyEvent(VK_SHIFT, true));
     }
     sendInputs(std::move(inputs));
+}
+
+// True when the session's keyboard layout has a key for each character.
+bool typeable(const std::string& text) {
+    for (const wchar_t c : wide(text)) {
+        if (VkKeyScanW(c) == -1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Types `text` key by key on the keyboard layout of the session.
@@ -348,22 +367,27 @@ std::string fileBytes(const std::string& path) {
 }
 
 // Chooses `path` in the file-open dialog that Open PCB opened.
-void chooseFile(HWND dialog, const std::string& path) {
+// The path is typed with messages, or with `keys` on the keyboard when the
+// layout has a key for each of its characters (the scratch folder's path
+// may hold others).
+void chooseFile(HWND dialog, const std::string& path, bool keys = false) {
     HWND chooser = waitFor([] { return findDialog("Open"); }, "file-open dialog");
     // It opens with the focus in its name field, as the user types.
     HWND field = waitFor([&] { return focusOf(chooser); }, "focus in the file-open dialog");
     check(classOf(field) == "Edit", "the focus is on a " + classOf(field));
-    setText(field, "");
-    type(field, path);
-    settle(chooser);
-    press(chooser, VK_RETURN);
+    if (keys && typeable(path)) {
+        bringToFront(chooser);
+        typeKeys(path);
+        waitUntil([&] { return textOf(field) == path; }, "the path in the name field", 10);
+        strike(VK_RETURN);
+    } else {
+        setText(field, "");
+        type(field, path);
+        settle(chooser);
+        press(chooser, VK_RETURN);
+    }
     waitUntil([&] { return !IsWindow(chooser); }, "end of the file-open dialog");
     settle(dialog);
-}
-
-void openDesign(HWND dialog, const std::string& path) {
-    click(dialog, planeControl::openPcb);
-    chooseFile(dialog, path);
 }
 
 // Opens `path` over the design that is open, answering the question with Yes,
@@ -571,7 +595,9 @@ int main(int argc, char** argv) {
          }},
         {"Open PCB with a typed path enables Run and holds the input without sharing",
          [&] {
-             openDesign(main, input);
+             bringToFront(main);
+             clickAt(item(main, openPcb));
+             chooseFile(main, input, true);
              check(IsWindowEnabled(item(main, run)) != FALSE, "Run is not enabled");
              HANDLE other = CreateFileW(wide(input).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -707,8 +733,10 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, body] : cases) {
         try {
+            const auto started = std::chrono::steady_clock::now();
             body();
-            std::printf("ok   %s\n", name);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+            std::printf("ok   %s (%.1f s)\n", name, took.count());
         } catch (const std::exception& error) {
             std::printf("FAIL %s: %s\n", name, error.what());
             return 1;
