@@ -582,10 +582,13 @@ int main(int argc, char** argv) {
              press(helpBox, VK_ESCAPE);
              waitUntil([&] { return !IsWindow(helpBox); }, "end of Help");
          }},
-        {"Enter closes Help",
+        {"Enter presses the focused Help rather than ending the dialog; Enter closes Help",
          [&] {
              bringToFront(main);
-             clickAt(item(main, help));
+             PostMessageW(main, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item(main, help)), TRUE);
+             settle(main);
+             check(focusOf(main) == item(main, help), "the focus is not on Help");
+             strike(VK_RETURN);
              HWND helpBox = waitFor([] { return findDialog("Help"); }, "help dialog");
              bringToFront(helpBox);
              strike(VK_RETURN);
