@@ -366,6 +366,48 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A file's size and time of writing, read without opening it. While a run may
+// be starting, the driver must not open its output even to read it: the
+// dialog opens the output sharing nothing, and would refuse it as held.
+struct FileStamp {
+    bool exists = false;
+    ULONGLONG size = 0;
+    FILETIME written{};
+
+    bool operator==(const FileStamp& other) const {
+        return exists == other.exists && size == other.size &&
+               CompareFileTime(&written, &other.written) == 0;
+    }
+};
+
+FileStamp stampOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) {
+        return {};
+    }
+    return {true, (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow, data.ftLastWriteTime};
+}
+
+// Waits for the run that was started over `before` to put a new `output` in
+// place, then checks that it holds `expected`. A message box ends the wait.
+void checkRunOutput(HWND dialog, const std::string& output, const FileStamp& before,
+                    const std::string& expected) {
+    waitUntil(
+        [&] {
+            if (HWND box = ownedDialog(dialog)) {
+                throw CaseFailed("a message: " + textOf(GetDlgItem(box, 0xFFFF)));
+            }
+            const FileStamp now = stampOf(output);
+            return now.exists && !(now == before) && IsWindowEnabled(dialog);
+        },
+        "a new output");
+    // The run is over with it: the new file is whole, and at worst still
+    // held for a moment.
+    std::string bytes;
+    waitUntil([&] { return !(bytes = fileBytes(output)).empty(); }, "the output readable", 5);
+    check(bytes == expected, "the output differs from cuprena-cli's");
+}
+
 // Chooses `path` in the file-open dialog that Open PCB opened.
 // The path is typed with messages, or with `keys` on the keyboard when the
 // layout has a key for each of its characters (the scratch folder's path
@@ -630,13 +672,11 @@ int main(int argc, char** argv) {
          }},
         {"Run writes what cuprena-cli writes",
          [&] {
+             const FileStamp before = stampOf(output);
+             check(!before.exists, "an output is there before the first Run");
              bringToFront(main);
              clickAt(item(main, run));
-             settle(main);
-             waitUntil([&] { return IsWindowEnabled(main) && fileBytes(output).size() > 0; },
-                       "output");
-             check(fileBytes(output) == fileBytes(folder + "\\expected.pcb"),
-                   "the output differs from cuprena-cli's");
+             checkRunOutput(main, output, before, fileBytes(folder + "\\expected.pcb"));
          }},
         {"Open PCB while a design is open asks first; No keeps it",
          [&] {
@@ -655,16 +695,9 @@ int main(int argc, char** argv) {
              waitUntil([&] { return isChecked(main, powerBottomLayer); }, "a click choosing", 5);
              check(!isChecked(main, powerInternalLayer1), "the click left the old choice chosen");
              setText(item(main, planeControl::groundEnlargement), "12");
+             const FileStamp before = stampOf(output);
              click(main, run);
-             const std::string expected = fileBytes(folder + "\\expected-second.pcb");
-             waitUntil(
-                 [&] {
-                     if (HWND box = ownedDialog(main)) {
-                         throw CaseFailed("a message: " + textOf(GetDlgItem(box, 0xFFFF)));
-                     }
-                     return IsWindowEnabled(main) && fileBytes(output) == expected;
-                 },
-                 "the second run's output");
+             checkRunOutput(main, output, before, fileBytes(folder + "\\expected-second.pcb"));
          }},
         {"a file whose header is no design's is refused and Run disabled",
          [&] {
@@ -676,15 +709,18 @@ int main(int argc, char** argv) {
          }},
         {"an input whose output is itself (\"_\" first) is refused with code 11",
          [&] {
+             // Read before the dialog holds it, sharing nothing.
+             const std::string bytes = fileBytes(output);
+             const FileStamp before = stampOf(output);
+             check(!bytes.empty(), "no output to open");
              click(main, openPcb);
              chooseFile(main, output);
-             const std::string before = fileBytes(output);
              bringToFront(main);
              clickAt(item(main, run));
              const Message shown = answerMessageBoxWithEnter(main);
              check(shown.text == "Error opening file for writing.  Code: 11",
                    "text \"" + shown.text + "\"");
-             check(fileBytes(output) == before, "the file changed");
+             check(stampOf(output) == before, "the file changed");
              // Run, clicked, had the focus when the refusal disabled it.
              waitUntil([&] { return !IsWindowEnabled(item(main, run)); }, "Run disabled", 5);
              check(focusOf(main) == item(main, buildGround),
@@ -697,7 +733,11 @@ int main(int argc, char** argv) {
              waitUntil([&] { return !IsWindow(main); }, "end of the program");
          }},
         {"after Quit the designs are free",
-         [&] { waitUntil([&] { return isFree(output) && isFree(input); }, "the designs let go"); }},
+         [&] {
+             waitUntil([&] { return isFree(output) && isFree(input); }, "the designs let go");
+             check(fileBytes(output) == fileBytes(folder + "\\expected-second.pcb"),
+                   "the refused input changed");
+         }},
         {"a renamed copy names its message boxes after itself: Enter with an invalid value",
          [&] {
              renamed = start(folder + "\\Plane Tool.exe", folder);
