@@ -771,6 +771,7 @@ int main(int argc, char** argv) {
                    "the program did not end");
              DWORD status = 1;
              GetExitCodeProcess(renamed.hProcess, &status);
+             CloseHandle(renamed.hProcess);
              check(status == 0, "the program ended with status " + std::to_string(status));
          }},
     };
