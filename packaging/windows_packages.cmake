@@ -3,9 +3,9 @@
 #     cuprena-cli.exe and cuprena.exe (each needs no other file), the README
 #     and the licence;
 #   cuprena-<version>-setup.exe: an installer of the same files under
-#     Program Files, with a Start-menu entry for the dialog, an uninstaller
-#     and its entry among the installed programs; /S installs and uninstalls
-#     without a question.
+#     Program Files, with a Start-menu entry for the dialog in the folder
+#     Cuprena, an uninstaller and its entry among the installed programs; /S
+#     installs and uninstalls without a question.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
@@ -27,7 +27,10 @@ if(CUPRENA_GUI)
     set(CPACK_PACKAGE_INSTALL_DIRECTORY Cuprena)
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Cuprena)
     set(CPACK_NSIS_DISPLAY_NAME Cuprena)
-    set(CPACK_NSIS_PACKAGE_NAME "Cuprena ${PROJECT_VERSION}")
+    # The installer's name, which the Start-menu folder takes too: the
+    # program's alone, the same from one version to the next (the version is
+    # among the installed programs' details).
+    set(CPACK_NSIS_PACKAGE_NAME Cuprena)
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
     set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
     set(CPACK_PACKAGE_EXECUTABLES cuprena Cuprena)

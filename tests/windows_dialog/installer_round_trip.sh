@@ -2,10 +2,11 @@
 # The installer's round trip under wine, in a prefix of its own:
 #   installer_round_trip.sh BUILD-DIR DESIGN SCRATCH
 # makes the installer with cpack, installs it silently (/S), checks the
-# programs under Program Files, the Start-menu entry and the entry among the
-# installed programs, converts DESIGN with the installed cuprena-cli.exe and
-# compares the result with the build tree's, then uninstalls silently and
-# checks that nothing of it is left. SCRATCH is emptied first.
+# programs under Program Files, the Start-menu entry in its folder Cuprena and
+# the entry among the installed programs, converts DESIGN with the installed
+# cuprena-cli.exe and compares the result with the build tree's, then
+# uninstalls silently and checks that nothing of it is left. SCRATCH is
+# emptied first.
 set -euo pipefail
 build=$(realpath "$1") design=$(realpath "$2") scratch=$3
 
@@ -36,8 +37,11 @@ wineserver --wait
 for file in cuprena.exe cuprena-cli.exe README.md LICENSE Uninstall.exe; do
     [ -f "$programs/$file" ] || fail "not installed: $file"
 done
-[ -f "$menus/Cuprena $(basename "$installer" -setup.exe | sed 's/^cuprena-//')/Cuprena.lnk" ] ||
-    fail "no Start-menu entry: $(cd "$menus" && ls -R)"
+# The Start-menu folder is the program's name alone, without the version.
+[ -f "$menus/Cuprena/Cuprena.lnk" ] ||
+    fail "no Start-menu entry Cuprena\\Cuprena.lnk: $(cd "$menus" && ls -R)"
+[ "$(cd "$menus" && ls -d Cuprena*)" = Cuprena ] ||
+    fail "Start-menu folders besides Cuprena: $(cd "$menus" && ls -d Cuprena*)"
 wine reg query "$uninstallKey" /v UninstallString >/dev/null 2>&1 ||
     fail "no entry among the installed programs"
 

@@ -23,6 +23,7 @@ wine "$cli" --ground 1 --power 6 --ground-enlargement 12 \
     -o "$(winepath -w "$scratch/designs/expected-second.pcb")" \
     "$(winepath -w "$scratch/designs/cli-input.pcb")"
 printf 'NOT A DESIGN\r\n' >"$scratch/designs/bad.pcb"
+cp "$cuprena" "$scratch/designs/Plane Tool.exe"
 cp "$scratch/designs/demo.pcb" "$scratch/designs/original.pcb"
 
 # What the prefix holds before the dialog runs: its registry and its files.

@@ -66,6 +66,12 @@ public:
     bool hasControl(int id) const override { return control(id) != nullptr; }
     void enableControl(int id, bool enabled) override {
         if (HWND item = control(id)) {
+            // Disabling the control with the focus would leave the dialog
+            // with none, deaf to Tab, Enter and Escape: the focus moves on to
+            // the next tab stop first.
+            if (!enabled && GetFocus() == item) {
+                SendMessageW(window_, WM_NEXTDLGCTL, 0, FALSE);
+            }
             EnableWindow(item, enabled ? TRUE : FALSE);
         }
     }
