@@ -4,11 +4,13 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/file_identity.h"
 #include "platform/win32/native_file.h"
 #include "platform/win32/system_path.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/windows_error.h"
 
 namespace {
@@ -52,6 +54,33 @@ bool standardOutputMatches(HANDLE file) {
     const FileIdentity a = identityOfHandle(out);
     const FileIdentity b = identityOfHandle(file);
     return a.device == b.device && a.inode == b.inode;
+}
+
+// UTF-16 units given to one WriteConsoleW: older consoles refuse a buffer
+// much beyond 64 KiB.
+constexpr std::size_t consolePiece = 8192;
+
+// A console takes text as UTF-16, so that no code page stands between the
+// program's UTF-8 and what the user reads; the console's own setting, which
+// outlives the program, is never changed.
+void writeToConsole(HANDLE console, std::string_view text) {
+    const std::wstring wide = widen(text);
+    std::size_t done = 0;
+    while (done < wide.size()) {
+        std::size_t end = done + std::min(consolePiece, wide.size() - done);
+        // Both halves of a surrogate pair go in the same call: a console
+        // shows a half alone as a replacement character.
+        if (end < wide.size() && IS_HIGH_SURROGATE(wide[end - 1])) {
+            --end;
+        }
+        DWORD put = 0;
+        if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(end - done), &put,
+                           nullptr) ||
+            put == 0) {
+            return;
+        }
+        done += put;
+    }
 }
 
 }  // namespace
@@ -113,6 +142,32 @@ void copyToStandardOutput(const std::string& path) {
         throw;
     }
     CloseHandle(in);
+}
+
+void writeToStandardStream(int fd, std::string_view text) noexcept {
+    const HANDLE stream = handleOf(fd);
+    if (stream == INVALID_HANDLE_VALUE || stream == nullptr) {
+        return;
+    }
+    DWORD mode = 0;
+    if (GetConsoleMode(stream, &mode)) {
+        try {
+            writeToConsole(stream, text);
+        } catch (...) {
+            // No memory for the UTF-16 copy: the message is lost, as on a
+            // full disk.
+        }
+        return;
+    }
+    while (!text.empty()) {
+        const DWORD chunk =
+            text.size() < (std::size_t{1} << 30) ? static_cast<DWORD>(text.size()) : DWORD{1} << 30;
+        DWORD put = 0;
+        if (!WriteFile(stream, text.data(), chunk, &put, nullptr) || put == 0) {
+            return;
+        }
+        text.remove_prefix(put);
+    }
 }
 
 void clearStandardStreamError() noexcept {
