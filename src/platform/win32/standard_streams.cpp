@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/file_identity.h"
+#include "platform/temporary_registry.h"
 #include "platform/win32/native_file.h"
 #include "platform/win32/system_path.h"
 #include "platform/win32/wide_text.h"
@@ -113,19 +114,48 @@ bool standardOutputIs(const std::string& path) {
 }
 
 void spoolInput(int fd, const std::string& name, const std::string& path) {
-    const HANDLE out = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (out == INVALID_HANDLE_VALUE) {
-        raiseWindowsError(GetLastError(), path);
-    }
-    try {
-        copyAll(handleOf(fd), out, name, path);
-    } catch (...) {
-        CloseHandle(out);
-        throw;
-    }
-    if (!CloseHandle(out)) {
-        raiseWindowsError(GetLastError(), path);
+    // The spool file is open only while a piece goes in, never while the
+    // stream is waited for, and only under the registry's lock: Ctrl+C,
+    // which may come at any time while a slow stream is read, always finds
+    // it closed, and can remove it and its folder (Windows removes neither
+    // while a handle is open on the file).
+    const std::wstring system = systemPath(path);
+    const auto append = [&](const char* bytes, DWORD size, DWORD disposition) {
+        const TerminationSignalsHeld held;
+        const HANDLE out = CreateFileW(system.c_str(), FILE_APPEND_DATA, 0, nullptr, disposition,
+                                       FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (out == INVALID_HANDLE_VALUE) {
+            raiseWindowsError(GetLastError(), path);
+        }
+        for (DWORD done = 0; done < size;) {
+            DWORD put = 0;
+            if (!WriteFile(out, bytes + done, size - done, &put, nullptr)) {
+                const DWORD error = GetLastError();
+                CloseHandle(out);
+                raiseWindowsError(error, path);
+            }
+            done += put;
+        }
+        if (!CloseHandle(out)) {
+            raiseWindowsError(GetLastError(), path);
+        }
+    };
+    append(nullptr, 0, CREATE_NEW);
+    const HANDLE in = handleOf(fd);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(chunkSize);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(in, buffer.get(), chunkSize, &got, nullptr)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_BROKEN_PIPE) {
+                return;  // the writer of the pipe is done
+            }
+            raiseWindowsError(error, name);
+        }
+        if (got == 0) {
+            return;
+        }
+        append(buffer.get(), got, OPEN_EXISTING);
     }
 }
 
