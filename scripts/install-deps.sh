@@ -12,9 +12,10 @@ packages=(
     xvfb xauth xdotool imagemagick
     dos2unix time dpkg-dev
     scdoc lintian appstream desktop-file-utils bash-completion
-    # The Windows build: the cross compiler, wine to run its tests, and
-    # GoogleTest's sources to build for the target.
-    g++-mingw-w64-x86-64-posix wine wine64 googletest
+    # The Windows build: the cross compiler, wine to run its tests,
+    # GoogleTest's sources to build for the target, and script(1) for the
+    # tests on a console.
+    g++-mingw-w64-x86-64-posix wine wine64 googletest bsdutils
     # The Windows dialog: its icon drawn from the SVG, and the installer.
     librsvg2-bin nsis
 )

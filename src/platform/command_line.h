@@ -12,6 +12,7 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // Sets up the standard streams for designs and messages. On POSIX systems
 // SIGPIPE is ignored, so that a reader that goes away ends the run through
 // EPIPE. On Windows they are put in binary mode, so that no CR is added
-// before an LF and no Ctrl-Z ends what is read, and a console, if there is
-// one, shows UTF-8.
+// before an LF and no Ctrl-Z ends what is read. A console's code page is
+// left as the user set it: messages reach a console as UTF-16
+// (writeToStandardStream).
 void prepareStandardStreams() noexcept;

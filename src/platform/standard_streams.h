@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_exception.h"
 
@@ -31,6 +32,12 @@ void spoolInput(int fd, const std::string& name, const std::string& path);
 // against `path` for a failed read, against "-" for a failed write (EPIPE
 // when the reader has gone).
 void copyToStandardOutput(const std::string& path);
+
+// Writes all of `text`, UTF-8, to the standard stream `fd`: a console shows
+// its characters whatever code page it is set to, and is left set to it; a
+// file or a pipe gets the bytes unchanged. A stream that is closed or full
+// loses the text, silently: the caller's exit status tells how the run ended.
+void writeToStandardStream(int fd, std::string_view text) noexcept;
 
 // The failure of the C library's last write to a standard stream, against
 // "-": errno on POSIX, the system's error behind the C runtime's on Windows.

@@ -133,3 +133,19 @@ CFileException standardStreamError() {
     const int error = errno;
     return {causeFromErrno(error, standardStream), error, standardStream};
 }
+
+void writeToStandardStream(int fd, std::string_view text) noexcept {
+    while (!text.empty()) {
+        // At most 1 GiB at a time, which every system's write() takes.
+        const std::size_t chunk =
+            text.size() < (std::size_t{1} << 30) ? text.size() : std::size_t{1} << 30;
+        const ssize_t put = ::write(fd, text.data(), chunk);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+}

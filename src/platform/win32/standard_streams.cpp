@@ -4,11 +4,14 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/file_identity.h"
+#include "platform/temporary_registry.h"
 #include "platform/win32/native_file.h"
 #include "platform/win32/system_path.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/windows_error.h"
 
 namespace {
@@ -54,6 +57,33 @@ bool standardOutputMatches(HANDLE file) {
     return a.device == b.device && a.inode == b.inode;
 }
 
+// UTF-16 units given to one WriteConsoleW: older consoles refuse a buffer
+// much beyond 64 KiB.
+constexpr std::size_t consolePiece = 8192;
+
+// A console takes text as UTF-16, so that no code page stands between the
+// program's UTF-8 and what the user reads; the console's own setting, which
+// outlives the program, is never changed.
+void writeToConsole(HANDLE console, std::string_view text) {
+    const std::wstring wide = widen(text);
+    std::size_t done = 0;
+    while (done < wide.size()) {
+        std::size_t end = done + std::min(consolePiece, wide.size() - done);
+        // Both halves of a surrogate pair go in the same call: a console
+        // shows a half alone as a replacement character.
+        if (end < wide.size() && IS_HIGH_SURROGATE(wide[end - 1])) {
+            --end;
+        }
+        DWORD put = 0;
+        if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(end - done), &put,
+                           nullptr) ||
+            put == 0) {
+            return;
+        }
+        done += put;
+    }
+}
+
 }  // namespace
 
 std::optional<int> inputStream(const std::string& argument) {
@@ -84,19 +114,48 @@ bool standardOutputIs(const std::string& path) {
 }
 
 void spoolInput(int fd, const std::string& name, const std::string& path) {
-    const HANDLE out = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (out == INVALID_HANDLE_VALUE) {
-        raiseWindowsError(GetLastError(), path);
-    }
-    try {
-        copyAll(handleOf(fd), out, name, path);
-    } catch (...) {
-        CloseHandle(out);
-        throw;
-    }
-    if (!CloseHandle(out)) {
-        raiseWindowsError(GetLastError(), path);
+    // The spool file is open only while a piece goes in, never while the
+    // stream is waited for, and only under the registry's lock: Ctrl+C,
+    // which may come at any time while a slow stream is read, always finds
+    // it closed, and can remove it and its folder (Windows removes neither
+    // while a handle is open on the file).
+    const std::wstring system = systemPath(path);
+    const auto append = [&](const char* bytes, DWORD size, DWORD disposition) {
+        const TerminationSignalsHeld held;
+        const HANDLE out = CreateFileW(system.c_str(), FILE_APPEND_DATA, 0, nullptr, disposition,
+                                       FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (out == INVALID_HANDLE_VALUE) {
+            raiseWindowsError(GetLastError(), path);
+        }
+        for (DWORD done = 0; done < size;) {
+            DWORD put = 0;
+            if (!WriteFile(out, bytes + done, size - done, &put, nullptr)) {
+                const DWORD error = GetLastError();
+                CloseHandle(out);
+                raiseWindowsError(error, path);
+            }
+            done += put;
+        }
+        if (!CloseHandle(out)) {
+            raiseWindowsError(GetLastError(), path);
+        }
+    };
+    append(nullptr, 0, CREATE_NEW);
+    const HANDLE in = handleOf(fd);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(chunkSize);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(in, buffer.get(), chunkSize, &got, nullptr)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_BROKEN_PIPE) {
+                return;  // the writer of the pipe is done
+            }
+            raiseWindowsError(error, name);
+        }
+        if (got == 0) {
+            return;
+        }
+        append(buffer.get(), got, OPEN_EXISTING);
     }
 }
 
@@ -113,6 +172,32 @@ void copyToStandardOutput(const std::string& path) {
         throw;
     }
     CloseHandle(in);
+}
+
+void writeToStandardStream(int fd, std::string_view text) noexcept {
+    const HANDLE stream = handleOf(fd);
+    if (stream == INVALID_HANDLE_VALUE || stream == nullptr) {
+        return;
+    }
+    DWORD mode = 0;
+    if (GetConsoleMode(stream, &mode)) {
+        try {
+            writeToConsole(stream, text);
+        } catch (...) {
+            // No memory for the UTF-16 copy: the message is lost, as on a
+            // full disk.
+        }
+        return;
+    }
+    while (!text.empty()) {
+        const DWORD chunk =
+            text.size() < (std::size_t{1} << 30) ? static_cast<DWORD>(text.size()) : DWORD{1} << 30;
+        DWORD put = 0;
+        if (!WriteFile(stream, text.data(), chunk, &put, nullptr) || put == 0) {
+            return;
+        }
+        text.remove_prefix(put);
+    }
 }
 
 void clearStandardStreamError() noexcept {

@@ -1,9 +1,9 @@
 // The registry of temporary paths on Windows. Windows has no signals to
 // block: Ctrl+C and Ctrl+Break, or the console closing, run a handler on a
 // thread of their own, so the registry is guarded by a lock that the handler
-// takes too. The temporary files of a SaveFile go away with their handles
-// whatever ends the program; the handler removes the rest (the files and
-// folder of a TemporaryFolder).
+// takes too, and keeps until the program has ended. The temporary files of a SaveFile go away with
+// their handles whatever ends the program; the handler removes the rest (the files and folder of a
+// TemporaryFolder).
 #include <windows.h>
 
 #include <cstring>
@@ -58,7 +58,9 @@ void removeRegistryEntry(int slot) noexcept {
 namespace {
 
 BOOL WINAPI removeTemporariesAndEnd(DWORD) {
-    const std::lock_guard held(registryLock());
+    // The lock is never given back: the run, stopped at its next change to
+    // the registry, can neither make a temporary file anew nor commit one.
+    registryLock().lock();
     for (const TemporaryPath::Kind kind :
          {TemporaryPath::Kind::file, TemporaryPath::Kind::folder}) {
         for (std::size_t i = TemporaryPath::capacity; i-- > 0;) {
@@ -69,7 +71,9 @@ BOOL WINAPI removeTemporariesAndEnd(DWORD) {
             }
         }
     }
-    return FALSE;  // the system's own handler then ends the program
+    // As the system's own handler ends a program, so that the status says
+    // the run was interrupted rather than done.
+    ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 }  // namespace
