@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/file_exception.h"
+#include "platform/stdio_file.h"
 #include "support/run_cli.h"
 #include "support/scratch_folder.h"
 
@@ -71,6 +72,24 @@ std::string describe(const Conversion& setup) {
            (setup.outputExists ? ", replacing an output" : ", making a new output");
 }
 
+// PRJ.PCB with its records repeated until the design outgrows one block of
+// the text files, so that the pass reads more blocks after the one the
+// header check read, as it does for any large design.
+const std::string& faultDesign() {
+    static const std::string design = [] {
+        const std::string prj = bytesOf(CUPRENA_TEST_DATA_DIR "/corpus/real/PRJ.PCB");
+        const std::string end = "ENDPCB\r\n";
+        const std::size_t bodyStart = prj.find('\n') + 1;
+        const std::string body = prj.substr(bodyStart, prj.rfind(end) - bodyStart);
+        std::string repeated = prj.substr(0, bodyStart);
+        while (repeated.size() <= CStdioFile::blockSize) {
+            repeated += body;
+        }
+        return repeated + end;
+    }();
+    return design;
+}
+
 // One run in a fresh folder holding the input (and the previous output).
 struct FaultRun {
     CliRun run;
@@ -84,7 +103,7 @@ struct FaultRun {
 FaultRun runWithFaults(const Conversion& setup, const std::vector<std::string>& faultSettings) {
     const ScratchFolder folder;
     const ScratchFolder logFolder;
-    const std::string design = bytesOf(CUPRENA_TEST_DATA_DIR "/corpus/real/PRJ.PCB");
+    const std::string& design = faultDesign();
     FaultRun result;
     result.folder = folder.path().string();
     result.input = folder.write("PRJ.PCB", design);
@@ -214,8 +233,10 @@ TEST_P(FaultInjection, EveryFailingCallEndsTheRunCleanly) {
             << "no temporary file may stay behind";
     }
     // Every kind of call the text files make was made to fail at least once.
-    for (const char* call : {"open", "fstat", "flock", "read", "write", "fsync", "rename", "close",
-                             "lseek", "stat", "lstat"}) {
+    // (No lseek: the pass starts on the block the header check read, so a
+    // conversion never seeks; a failing seek is the text files' own test.)
+    for (const char* call :
+         {"open", "fstat", "flock", "read", "write", "fsync", "rename", "close", "stat", "lstat"}) {
         EXPECT_GT(failuresByCall[call], 0) << call << " was never made to fail";
     }
     std::cout << describe(setup) << ": " << clean.log.calls << " failure points\n";
