@@ -18,10 +18,22 @@ namespace {
 
 constexpr DWORD chunkSize = DWORD{1} << 18;
 
-// Everything from one handle into another; `from` and `to` name them in a
-// failure. The handles are the system's own, under the C runtime: nothing
-// is translated on the way.
-void copyAll(HANDLE in, HANDLE out, const std::string& from, const std::string& to) {
+// All of `size` bytes into `out`; `to` names it in a failure.
+void writeAll(HANDLE out, const char* bytes, DWORD size, const std::string& to) {
+    for (DWORD done = 0; done < size;) {
+        DWORD put = 0;
+        if (!WriteFile(out, bytes + done, size - done, &put, nullptr)) {
+            raiseWindowsError(GetLastError(), to);
+        }
+        done += put;
+    }
+}
+
+// Everything `in` holds, handed to `take` a piece at a time; `from` names it
+// in a failure. The handles are the system's own, under the C runtime:
+// nothing is translated on the way.
+template <typename Take>
+void readAll(HANDLE in, const std::string& from, Take take) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(chunkSize);
     for (;;) {
         DWORD got = 0;
@@ -35,13 +47,7 @@ void copyAll(HANDLE in, HANDLE out, const std::string& from, const std::string& 
         if (got == 0) {
             return;
         }
-        for (DWORD done = 0; done < got;) {
-            DWORD put = 0;
-            if (!WriteFile(out, buffer.get() + done, got - done, &put, nullptr)) {
-                raiseWindowsError(GetLastError(), to);
-            }
-            done += put;
-        }
+        take(buffer.get(), got);
     }
 }
 
@@ -127,36 +133,19 @@ void spoolInput(int fd, const std::string& name, const std::string& path) {
         if (out == INVALID_HANDLE_VALUE) {
             raiseWindowsError(GetLastError(), path);
         }
-        for (DWORD done = 0; done < size;) {
-            DWORD put = 0;
-            if (!WriteFile(out, bytes + done, size - done, &put, nullptr)) {
-                const DWORD error = GetLastError();
-                CloseHandle(out);
-                raiseWindowsError(error, path);
-            }
-            done += put;
+        try {
+            writeAll(out, bytes, size, path);
+        } catch (...) {
+            CloseHandle(out);
+            throw;
         }
         if (!CloseHandle(out)) {
             raiseWindowsError(GetLastError(), path);
         }
     };
     append(nullptr, 0, CREATE_NEW);
-    const HANDLE in = handleOf(fd);
-    const auto buffer = std::make_unique_for_overwrite<char[]>(chunkSize);
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(in, buffer.get(), chunkSize, &got, nullptr)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_BROKEN_PIPE) {
-                return;  // the writer of the pipe is done
-            }
-            raiseWindowsError(error, name);
-        }
-        if (got == 0) {
-            return;
-        }
-        append(buffer.get(), got, OPEN_EXISTING);
-    }
+    readAll(handleOf(fd), name,
+            [&](const char* bytes, DWORD size) { append(bytes, size, OPEN_EXISTING); });
 }
 
 void copyToStandardOutput(const std::string& path) {
@@ -166,7 +155,9 @@ void copyToStandardOutput(const std::string& path) {
         raiseWindowsError(GetLastError(), path);
     }
     try {
-        copyAll(in, GetStdHandle(STD_OUTPUT_HANDLE), path, standardStream);
+        const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+        readAll(in, path,
+                [&](const char* bytes, DWORD size) { writeAll(out, bytes, size, standardStream); });
     } catch (...) {
         CloseHandle(in);
         throw;
