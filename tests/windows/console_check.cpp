@@ -17,8 +17,15 @@
 //   console_check.exe interrupt-conversion PROGRAM
 //       the same for `PROGRAM big.pcb -o out.pcb` while the output's
 //       temporary file exists
+//   console_check.exe interrupt-spooled-conversion PROGRAM
+//       the same for `PROGRAM - -o out.pcb` fed the large design through a
+//       pipe, once the spool is read and the output's temporary file exists
+//   console_check.exe interrupt-spooled-to-stdout PROGRAM
+//       the same for `PROGRAM - -o -` with standard output a file, once the
+//       output's temporary file exists in the temporary folder
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,14 +56,16 @@ std::wstring commandLine(const std::vector<std::wstring>& words) {
     return line;
 }
 
-// Starts a program on this console; `input`, if given, is its standard input.
-PROCESS_INFORMATION start(const std::vector<std::wstring>& words, HANDLE input = nullptr) {
+// Starts a program on this console; `input` and `output`, if given, are its
+// standard input and output.
+PROCESS_INFORMATION start(const std::vector<std::wstring>& words, HANDLE input = nullptr,
+                          HANDLE output = nullptr) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (input != nullptr) {
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = input;
-        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdOutput = output != nullptr ? output : GetStdHandle(STD_OUTPUT_HANDLE);
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
     std::wstring line = commandLine(words);
@@ -210,20 +219,23 @@ int interruptSpool(const std::wstring& program) {
     return result;
 }
 
+// A design of some 94 MB, which takes the program most of a second.
+std::string bigDesign() {
+    std::string tracks;
+    for (int i = 0; i < 10000; ++i) {
+        tracks += "FT\r\n100 200 900 200 20 1 0\r\nFV\r\n500 500 60 28\r\n";
+    }
+    std::string design = "PCB FILE 4\r\n";
+    design.reserve(design.size() + 200 * tracks.size() + 8);
+    for (int i = 0; i < 200; ++i) {
+        design += tracks;
+    }
+    return design + "ENDPCB\r\n";
+}
+
 int interruptConversion(const std::wstring& program) {
     const fs::path temporaries = temporaryFolder();
-    {
-        std::ofstream design("big.pcb", std::ios::binary);
-        design << "PCB FILE 4\r\n";
-        std::string tracks;
-        for (int i = 0; i < 10000; ++i) {
-            tracks += "FT\r\n100 200 900 200 20 1 0\r\nFV\r\n500 500 60 28\r\n";
-        }
-        for (int i = 0; i < 200; ++i) {
-            design << tracks;
-        }
-        design << "ENDPCB\r\n";
-    }
+    std::ofstream("big.pcb", std::ios::binary) << bigDesign();
     const PROCESS_INFORMATION process =
         start({program, L"--power", L"1", L"--ground-pads-vias", L"--power-pads-vias", L"big.pcb",
                L"-o", L"out.pcb"});
@@ -232,6 +244,63 @@ int interruptConversion(const std::wstring& program) {
         return fails;
     }
     return interrupt(process, temporaries);
+}
+
+// The large design through a pipe: the run spools it into the temporary
+// folder and converts the spool, which it holds open while it reads it (and,
+// to standard output, a new output in the same folder); Ctrl+C then must
+// close them to remove them and the folder.
+int interruptSpooledConversion(const std::wstring& program, bool toStandardOutput) {
+    const fs::path temporaries = temporaryFolder();
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    CreatePipe(&readEnd, &writeEnd, &inherited, 0);
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE output = nullptr;
+    if (toStandardOutput) {
+        output = CreateFileW(L"stdout.pcb", GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    const PROCESS_INFORMATION process =
+        start({program, L"--power", L"1", L"--ground-pads-vias", L"--power-pads-vias", L"-", L"-o",
+               toStandardOutput ? L"-" : L"out.pcb"},
+              readEnd, output);
+    CloseHandle(readEnd);
+    const std::string design = bigDesign();
+    for (std::size_t done = 0; done < design.size();) {
+        DWORD put = 0;
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(design.size() - done, 1 << 20));
+        if (!WriteFile(writeEnd, design.data() + done, piece, &put, nullptr)) {
+            std::printf("the run stopped reading its input: error %lu\n", GetLastError());
+            CloseHandle(writeEnd);
+            finish(process);
+            return fails;
+        }
+        done += put;
+    }
+    CloseHandle(writeEnd);
+    const bool converting = waitFor([&] {
+        if (!toStandardOutput) {
+            return !temporaryOutputs(".").empty();
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(temporaries)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".cuprena-") != std::string::npos && name.ends_with(".tmp")) {
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!converting) {
+        std::printf("no temporary output appeared; the run ended with %lu\n", finish(process));
+        return fails;
+    }
+    const int result = interrupt(process, temporaries);
+    if (output != nullptr) {
+        CloseHandle(output);
+    }
+    return result;
 }
 
 }  // namespace
@@ -255,7 +324,15 @@ int wmain(int argc, wchar_t** argv) {
     if (check == L"interrupt-conversion" && rest.size() == 1) {
         return interruptConversion(rest[0]);
     }
-    std::fputs("usage: console_check.exe code-page|pieces|interrupt-spool|interrupt-conversion\n",
-               stderr);
+    if (check == L"interrupt-spooled-conversion" && rest.size() == 1) {
+        return interruptSpooledConversion(rest[0], false);
+    }
+    if (check == L"interrupt-spooled-to-stdout" && rest.size() == 1) {
+        return interruptSpooledConversion(rest[0], true);
+    }
+    std::fputs(
+        "usage: console_check.exe code-page|pieces|interrupt-spool|interrupt-conversion|"
+        "interrupt-spooled-conversion|interrupt-spooled-to-stdout\n",
+        stderr);
     return fails;
 }

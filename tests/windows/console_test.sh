@@ -3,7 +3,8 @@
 # terminal a console on that terminal, so each case runs on a pseudo-terminal
 # of script(1) and reads what reached it.
 #   console_test.sh CASE WINE_RUN CUPRENA_CLI CONSOLE_CHECK
-# CASE: messages, code-page, pieces, interrupt-spool, interrupt-conversion.
+# CASE: messages, code-page, pieces, interrupt-spool, interrupt-conversion,
+# interrupt-spooled-conversion, interrupt-spooled-to-stdout.
 set -euo pipefail
 
 case=$1
@@ -66,7 +67,7 @@ pieces)
     [ "$count" -ge 10000 ] || fail "$count characters arrived, not 10000"
     [ -z "$(tr -d '中\n' <console)" ] || fail "something else arrived: $(tr -d '中\n' <console | head -c 200)"
     ;;
-interrupt-spool | interrupt-conversion)
+interrupt-*)
     # Ctrl+C while the run is going: console_check says what is left.
     on_terminal console "$check" "$case" "$cli" || fail "$(cat console)"
     ;;

@@ -11,6 +11,7 @@
 #include "platform/save_file.h"
 #include "platform/win32/native_file.h"
 #include "platform/win32/system_path.h"
+#include "platform/win32/temporary_handles.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows_error.h"
 
@@ -64,6 +65,7 @@ void SaveFile::open(const std::string& path, Kind kind) {
             throw;
         }
         registration_ = TemporaryPath(temporaryPath_, TemporaryPath::Kind::file);
+        holdTemporaryOpen(temporaryPath_, handleOf(fd_.get()));
     }
     if (held_) {
         // The new version keeps the old one's attributes (hidden, archive...).
@@ -124,6 +126,9 @@ void SaveFile::fail(int error) {
 
 void SaveFile::cancel() noexcept {
     // A temporary file is marked for deletion: closing it removes it.
+    if (fd_) {
+        letGoTemporaryOpen(handleOf(fd_.get()));
+    }
     fd_.reset();
     temporaryPath_.clear();
     registration_.forget();

@@ -11,6 +11,7 @@
 #include "platform/stdio_file.h"
 #include "platform/win32/native_file.h"
 #include "platform/win32/system_path.h"
+#include "platform/win32/temporary_handles.h"
 #include "platform/win32/windows_error.h"
 
 const int badDescriptorError = ERROR_INVALID_HANDLE;
@@ -33,6 +34,7 @@ void CStdioFile::openForReading(const std::string& path, Sharing sharing) {
     }
     identity_ = identityOfHandle(file);
     fd_ = std::move(fd);
+    holdTemporaryOpen(path, file);  // the spool of standard input, say
 }
 
 std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& path) {
@@ -51,6 +53,7 @@ void seekToStart(int fd, const std::string& path) {
 
 void closeChecked(int fd, const std::string& path) {
     // The C runtime's descriptor goes with its handle.
+    letGoTemporaryOpen(handleOf(fd));
     if (::_close(fd) != 0) {
         raiseWindowsError(GetLastError(), path);
     }

@@ -1,9 +1,9 @@
 // The registry of temporary paths on Windows. Windows has no signals to
 // block: Ctrl+C and Ctrl+Break, or the console closing, run a handler on a
 // thread of their own, so the registry is guarded by a lock that the handler
-// takes too, and keeps until the program has ended. The temporary files of a SaveFile go away with
-// their handles whatever ends the program; the handler removes the rest (the files and folder of a
-// TemporaryFolder).
+// takes too, and keeps until the program has ended. The handler closes the
+// handles that hold temporary files (temporary_handles.h), then removes the
+// files and the folders.
 #include <windows.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "platform/registry_entries.h"
 #include "platform/temporary_registry.h"
 #include "platform/win32/system_path.h"
+#include "platform/win32/temporary_handles.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Entry {
     bool used = false;
     TemporaryPath::Kind kind = TemporaryPath::Kind::file;
     std::string path;
+    HANDLE open = nullptr;  // the handle that holds the file, if any
 };
 
 std::recursive_mutex& registryLock() {
@@ -41,6 +43,7 @@ int addRegistryEntry(const char* path, int isFolder) noexcept {
                 entries[i].path = path;
                 entries[i].kind =
                     isFolder ? TemporaryPath::Kind::folder : TemporaryPath::Kind::file;
+                entries[i].open = nullptr;
                 entries[i].used = true;
                 return static_cast<int>(i);
             }
@@ -53,6 +56,26 @@ int addRegistryEntry(const char* path, int isFolder) noexcept {
 void removeRegistryEntry(int slot) noexcept {
     const std::lock_guard held(registryLock());
     entries[slot].used = false;
+    entries[slot].open = nullptr;
+}
+
+void holdTemporaryOpen(const std::string& path, HANDLE handle) noexcept {
+    const std::lock_guard held(registryLock());
+    for (Entry& entry : entries) {
+        if (entry.used && entry.kind == TemporaryPath::Kind::file && entry.path == path) {
+            entry.open = handle;
+            return;
+        }
+    }
+}
+
+void letGoTemporaryOpen(HANDLE handle) noexcept {
+    const std::lock_guard held(registryLock());
+    for (Entry& entry : entries) {
+        if (entry.used && entry.open == handle) {
+            entry.open = nullptr;
+        }
+    }
 }
 
 namespace {
@@ -66,8 +89,16 @@ BOOL WINAPI removeTemporariesAndEnd(DWORD) {
         for (std::size_t i = TemporaryPath::capacity; i-- > 0;) {
             if (entries[i].used && entries[i].kind == kind) {
                 const std::wstring path = systemPath(entries[i].path);
-                kind == TemporaryPath::Kind::file ? DeleteFileW(path.c_str())
-                                                  : RemoveDirectoryW(path.c_str());
+                if (kind == TemporaryPath::Kind::file) {
+                    // The run stops at its next use of the handle; the
+                    // program ends before it could do anything with that.
+                    if (entries[i].open != nullptr) {
+                        CloseHandle(entries[i].open);
+                    }
+                    DeleteFileW(path.c_str());
+                } else {
+                    RemoveDirectoryW(path.c_str());
+                }
             }
         }
     }
