@@ -6,7 +6,12 @@
 
 #ifdef __x86_64__
 #if __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>  // the C library's reading of the processor (glibc)
+// The C library's reading of the processor (glibc). Its header names C's
+// _Bool, which clang's C++ does not know; the inline functions that use it
+// are not called here.
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
 #define CUPRENA_CPU_FEATURES_FROM_LIBC 1
 #else
 #include <cpuid.h>
