@@ -188,13 +188,24 @@ fs::path temporaryFolder() {
     return folder;
 }
 
-int interruptSpool(const std::wstring& program) {
-    const fs::path temporaries = temporaryFolder();
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+// A pipe whose read end a program started with it inherits as its standard
+// input; the write end stays here.
+struct InputPipe {
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
-    CreatePipe(&readEnd, &writeEnd, &inherited, 0);
-    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+};
+
+InputPipe inputPipe() {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    InputPipe pipe;
+    CreatePipe(&pipe.readEnd, &pipe.writeEnd, &inherited, 0);
+    SetHandleInformation(pipe.writeEnd, HANDLE_FLAG_INHERIT, 0);
+    return pipe;
+}
+
+int interruptSpool(const std::wstring& program) {
+    const fs::path temporaries = temporaryFolder();
+    const auto [readEnd, writeEnd] = inputPipe();
     const PROCESS_INFORMATION process = start({program, L"-", L"-o", L"out.pcb"}, readEnd);
     CloseHandle(readEnd);
     const std::string start = "PCB FILE 4\r\nFT\r\n100 200 900 200 20 1 0\r\n";
@@ -252,11 +263,8 @@ int interruptConversion(const std::wstring& program) {
 // close them to remove them and the folder.
 int interruptSpooledConversion(const std::wstring& program, bool toStandardOutput) {
     const fs::path temporaries = temporaryFolder();
+    const auto [readEnd, writeEnd] = inputPipe();
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    CreatePipe(&readEnd, &writeEnd, &inherited, 0);
-    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
     HANDLE output = nullptr;
     if (toStandardOutput) {
         output = CreateFileW(L"stdout.pcb", GENERIC_WRITE, FILE_SHARE_READ, &inherited,
